@@ -1,0 +1,186 @@
+#include "BrainFile.h"
+
+#include "Failure.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvarn {
+namespace {
+
+constexpr char kEndOfFile = 0x1A;
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr int kNotOpenForReading = 104;
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The first of LF, CR and 0x1A in [data, data + size), or size.
+std::size_t FindLineBreak(const char* data, std::size_t size)
+{
+    const auto* lf = static_cast<const char*>(std::memchr(data, '\n', size));
+    std::size_t end = lf ? static_cast<std::size_t>(lf - data) : size;
+    if (const auto* cr = static_cast<const char*>(std::memchr(data, '\r', end)))
+        end = static_cast<std::size_t>(cr - data);
+    if (const auto* sub = static_cast<const char*>(std::memchr(data, kEndOfFile, end)))
+        end = static_cast<std::size_t>(sub - data);
+    return end;
+}
+
+} // namespace
+
+std::string NativePath(std::string_view windowsName)
+{
+    std::string path(windowsName);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::string FileErrorMessage(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOENT:
+        return "File not found";
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return "File access denied";
+    case EMFILE:
+    case ENFILE:
+        return "Too many open files";
+    default:
+        return "I/O error " + std::to_string(errorNumber);
+    }
+}
+
+BrainFile::BrainFile(ReadFunction read) : read_(read ? read : ::read), buffer_(kBufferSize, '\0') {}
+
+BrainFile::~BrainFile()
+{
+    Close();
+}
+
+void BrainFile::Close()
+{
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+    pos_ = size_ = 0;
+    eof_ = skipping_ = false;
+    partial_.clear();
+}
+
+void BrainFile::Open(const std::string& path)
+{
+    // O_NONBLOCK: a FIFO without a writer must not hang the program; it is
+    // refused below like anything else that is not a regular file.
+    Close(); // a failed open leaves the file closed
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOTDIR || (error == ENOENT && !IsDirectory(ParentOf(path))))
+            throw Failure("Invalid filename");
+        throw Failure(FileErrorMessage(error));
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        throw Failure(FileErrorMessage(EACCES));
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = fd;
+}
+
+bool BrainFile::Fill()
+{
+    if (pos_ < size_)
+        return true;
+    if (eof_)
+        return false;
+    ssize_t got;
+    do
+        got = read_(fd_, buffer_.data(), buffer_.size());
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        throw Failure(FileErrorMessage(errno));
+    pos_ = 0;
+    size_ = static_cast<std::size_t>(got);
+    eof_ = got == 0;
+    return !eof_;
+}
+
+// Skips the rest of a line cut by 0x1A, up to and including its LF; a further
+// 0x1A or the end of the file stops it before.
+void BrainFile::Skip1A()
+{
+    while (skipping_ && Fill()) {
+        const char* data = buffer_.data() + pos_;
+        const std::size_t size = size_ - pos_;
+        const auto* lf = static_cast<const char*>(std::memchr(data, '\n', size));
+        const std::size_t limit = lf ? static_cast<std::size_t>(lf - data) : size;
+        if (const auto* sub = static_cast<const char*>(std::memchr(data, kEndOfFile, limit))) {
+            pos_ += static_cast<std::size_t>(sub - data);
+            skipping_ = false;
+        } else if (lf) {
+            pos_ += limit + 1;
+            skipping_ = false;
+        } else {
+            pos_ = size_;
+        }
+    }
+    skipping_ = false;
+}
+
+bool BrainFile::AtEnd()
+{
+    if (fd_ < 0)
+        throw Failure("I/O error " + std::to_string(kNotOpenForReading));
+    Skip1A();
+    return !Fill() || buffer_[pos_] == kEndOfFile;
+}
+
+void BrainFile::ReadLine(std::string& line)
+{
+    if (fd_ < 0)
+        throw Failure("I/O error " + std::to_string(kNotOpenForReading));
+    Skip1A();
+    while (Fill()) {
+        const char* data = buffer_.data() + pos_;
+        const std::size_t at = FindLineBreak(data, size_ - pos_);
+        partial_.append(data, at);
+        pos_ += at;
+        if (pos_ == size_)
+            continue;
+        const char mark = buffer_[pos_++];
+        if (mark == '\n')
+            break;
+        if (mark == kEndOfFile) {
+            skipping_ = true;
+            break;
+        }
+        // CR: ends the line when LF follows, else it is dropped.
+        if (Fill() && buffer_[pos_] == '\n') {
+            ++pos_;
+            break;
+        }
+    }
+    line.swap(partial_);
+    partial_.clear();
+}
+
+} // namespace kvarn

@@ -1,0 +1,111 @@
+#include "Conversation.h"
+
+#include "CodePage.h"
+#include "PhraseTables.h"
+
+namespace kvarn {
+namespace {
+
+constexpr char kMoodMarker = 'm';
+
+// The index of the first line at or after `from` that is exactly `mark`.
+std::optional<std::size_t> FindMarkLine(const LineStore& store, std::size_t from, std::string_view mark)
+{
+    for (std::size_t i = from; i < store.Count(); ++i)
+        if (store.Line(i) == mark)
+            return i;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool IsCommentLine(std::string_view line)
+{
+    return line.find("\\\\") != std::string_view::npos || line.find("---") != std::string_view::npos;
+}
+
+std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase)
+{
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        const std::string_view line = store.Line(i);
+        if (!line.empty() && phrase.find(line) != std::string_view::npos)
+            return i;
+    }
+    return std::nullopt;
+}
+
+Conversation::Conversation(RandomSource& random, BrainFile::ReadFunction read) : random_(random), brainFile_(read) {}
+
+void Conversation::OpenBrainFile(const std::string& path)
+{
+    brainFile_.Open(path);
+}
+
+void Conversation::LoadBrainFile()
+{
+    while (!brainFile_.AtEnd()) {
+        brainFile_.ReadLine(brainLine_);
+        if (!IsCommentLine(brainLine_))
+            store_.Append(brainLine_);
+    }
+}
+
+std::string Conversation::Draw(std::span<const std::string> table)
+{
+    return table[random_.RandomIndex(static_cast<std::uint32_t>(table.size()))];
+}
+
+std::string Conversation::Greeting()
+{
+    return Draw(Greetings());
+}
+
+std::string Conversation::ChooseReply(std::string_view phrase, ReplyTrace* trace)
+{
+    ReplyTrace local;
+    ReplyTrace& t = trace ? *trace : local;
+    t = ReplyTrace{};
+    t.before = mood_;
+    t.after = mood_;
+
+    t.matchedIndex = FindFirstOccurringLine(store_, phrase);
+    if (t.matchedIndex) {
+        t.matchedLine = store_.Line(*t.matchedIndex);
+        t.starIndex = FindMarkLine(store_, *t.matchedIndex, "*");
+        if (t.starIndex)
+            t.percentIndex = FindMarkLine(store_, *t.starIndex + 1, "%");
+    }
+    // A scan that runs off the end of the store answers like no match.
+    if (!t.percentIndex)
+        return Draw(DontKnowPhrases());
+
+    const std::size_t answers = *t.percentIndex - *t.starIndex - 1;
+    t.drawnAnswer = random_.RandomIndex(static_cast<std::uint32_t>(answers));
+    const std::string_view answer = store_.Line(*t.starIndex + 1 + *t.drawnAnswer);
+    const bool marked = !answer.empty() && answer.front() == kMoodMarker;
+
+    std::string reply;
+    if (mood_.Forgiving) {
+        reply = Draw(ForgivePhrases());
+        mood_ = {};
+    } else if (mood_.Offended) {
+        reply = Draw(OffendedPhrases());
+        mood_.Forgiving = !marked;
+    } else if (marked) {
+        reply = answer.substr(1);
+        mood_ = {.Offended = true, .Forgiving = false};
+    } else {
+        reply = answer;
+    }
+    t.after = mood_;
+    return reply;
+}
+
+std::string Conversation::Respond(std::string_view typedPhrase, ReplyTrace* trace)
+{
+    userPhrase_ = UpperCase1251(typedPhrase);
+    LoadBrainFile();
+    return ChooseReply(userPhrase_, trace);
+}
+
+} // namespace kvarn

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "BrainFile.h"
+#include "LineStore.h"
+#include "RandomIndex.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kvarn {
+
+// The character's mood: calm (false, false), offended (true, false) or ready
+// to forgive (true, true).
+struct Mood {
+    bool Offended = false;
+    bool Forgiving = false;
+    friend bool operator==(const Mood&, const Mood&) = default;
+};
+
+// Why a phrase got its reply, for `kvarn-chat --trace`.
+struct ReplyTrace {
+    std::optional<std::size_t> matchedIndex; // none: the phrase matched no line
+    std::string_view matchedLine;
+    std::optional<std::size_t> starIndex;    // the entry's "*" line
+    std::optional<std::size_t> percentIndex; // the entry's "%" line
+    std::optional<std::size_t> drawnAnswer;  // 0-based among the entry's answers
+    Mood before;
+    Mood after;
+};
+
+// The first line of the store, in store order, that is not empty and occurs
+// inside `phrase`; none when no line does.
+std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase);
+
+// One conversation: the brain file, the line store, the mood and the phrase
+// being answered. Front ends own one and call it from their input handler.
+class Conversation {
+public:
+    explicit Conversation(RandomSource& random, BrainFile::ReadFunction read = nullptr);
+
+    // Opens the brain file; throws Failure with the user's message.
+    void OpenBrainFile(const std::string& path = NativePath(kBrainFileName));
+
+    // Appends the kept lines not yet read to the store; throws Failure when the
+    // file is not open or a read fails (lines read before stay).
+    void LoadBrainFile();
+
+    // Matches an upper-cased phrase, draws the reply and steps the mood.
+    std::string ChooseReply(std::string_view phrase, ReplyTrace* trace = nullptr);
+
+    // What Enter does with a non-empty phrase: upper-case it into UserPhrase,
+    // load the brain, choose the reply. A load failure throws before any reply.
+    std::string Respond(std::string_view typedPhrase, ReplyTrace* trace = nullptr);
+
+    // A greeting drawn from the built-in table.
+    std::string Greeting();
+
+    LineStore& Memo1() { return store_; }
+    const LineStore& Memo1() const { return store_; }
+    const Mood& CurrentMood() const { return mood_; }
+    void ResetMood() { mood_ = {}; }
+    const std::string& UserPhrase() const { return userPhrase_; }
+
+private:
+    std::string Draw(std::span<const std::string> table);
+
+    RandomSource& random_;
+    BrainFile brainFile_;
+    std::string brainLine_; // BrainLine: the last line read, a comment too
+    LineStore store_;
+    Mood mood_;
+    std::string userPhrase_;
+};
+
+// Lines holding "\\" or "---" are comments and never reach the store.
+bool IsCommentLine(std::string_view line);
+
+} // namespace kvarn

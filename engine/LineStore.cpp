@@ -1,0 +1,82 @@
+#include "LineStore.h"
+
+#include <algorithm>
+
+namespace kvarn {
+
+GlyphWidths DefaultGlyphWidths()
+{
+    GlyphWidths widths;
+    widths.fill(6);
+    std::fill(widths.begin(), widths.begin() + 0x20, 0);
+    for (unsigned char c : std::string_view(" .,:;'!|iIlj()[]"))
+        widths[c] = 3;
+    for (unsigned char c : std::string_view("MWmw@"))
+        widths[c] = 8;
+    // Ж Ш Щ Ы Ю ж ш щ ы ю in Windows-1251.
+    for (unsigned char c : {0xC6, 0xD8, 0xD9, 0xDB, 0xDE, 0xE6, 0xF8, 0xF9, 0xFB, 0xFE})
+        widths[c] = 8;
+    return widths;
+}
+
+LineStore::LineStore()
+{
+    SetGlyphWidths(DefaultGlyphWidths());
+    ends_.push_back(0); // the initial empty line
+}
+
+void LineStore::SetGlyphWidths(const GlyphWidths& widths)
+{
+    glyphWidths_ = widths;
+    widestGlyph_ = *std::max_element(widths.begin(), widths.end());
+}
+
+std::string_view LineStore::Line(std::size_t index) const
+{
+    if (index >= ends_.size())
+        return {};
+    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(text_).substr(begin, std::min(ends_[index] - begin, kReadBackLimit));
+}
+
+void LineStore::Push(std::string_view row)
+{
+    text_.append(row);
+    ends_.push_back(text_.size());
+}
+
+// The number of leading bytes of `text` that fit in the box, all of it when it fits.
+std::size_t LineStore::FittingPrefix(std::string_view text) const
+{
+    const auto limit = static_cast<std::size_t>(std::max(TextWidth(), 0));
+    if (text.size() * widestGlyph_ <= limit)
+        return text.size();
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        used += glyphWidths_[static_cast<unsigned char>(text[i])];
+        if (used > limit)
+            return i;
+    }
+    return text.size();
+}
+
+void LineStore::Append(std::string_view line)
+{
+    do {
+        std::size_t fit = FittingPrefix(line);
+        if (fit < line.size()) {
+            // Break after the last blank that fits; a blank right at the edge
+            // hangs past it like in a text box. A word wider than the box is
+            // cut at the edge, and every row takes at least one byte.
+            if (line[fit] == ' ')
+                fit += 1;
+            else if (const auto blank = line.substr(0, fit).rfind(' '); blank != std::string_view::npos)
+                fit = blank + 1;
+            fit = std::max<std::size_t>(fit, 1);
+        }
+        Push(line.substr(0, fit));
+        line.remove_prefix(fit);
+    } while (!line.empty());
+}
+
+} // namespace kvarn

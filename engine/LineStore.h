@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvarn {
+
+// Advance in pixels of each Windows-1251 byte in the store's font. The window
+// fills it from its real font; a per-byte table keeps wrapping exact for the
+// bitmap font we use (no kerning) and lets a long brain load without asking
+// the font about every line.
+using GlyphWidths = std::array<std::uint16_t, 256>;
+
+// Approximation of the 11-pixel UI font when no real font is at hand: 6 px for
+// most characters (the font's average advance), 3 px for blanks and narrow
+// punctuation, 8 px for the widest capitals, 0 for control bytes.
+GlyphWidths DefaultGlyphWidths();
+
+// The ordered list of kept brain-file lines. It starts with one empty line at
+// index 0, returns an empty line at or past its end, and lays its lines out in
+// a box of a given pixel width: a line wider than the box is split into rows,
+// each stored as a line of its own.
+class LineStore {
+public:
+    static constexpr std::size_t kReadBackLimit = 4096; // bytes returned per line
+    static constexpr int kCreatedWidth = 161;           // box width before the window widens it
+    static constexpr int kFrameAllowance = 8;           // sunken border and margins inside the box
+
+    LineStore();
+
+    std::size_t Count() const { return ends_.size(); }
+    std::string_view Line(std::size_t index) const;
+
+    void SetWidth(int pixels) { width_ = pixels; }
+    int Width() const { return width_; }
+    void SetGlyphWidths(const GlyphWidths& widths);
+
+    // Appends a line, or its rows where it is wider than the box.
+    void Append(std::string_view line);
+
+private:
+    int TextWidth() const { return width_ - kFrameAllowance; }
+    std::size_t FittingPrefix(std::string_view text) const;
+    void Push(std::string_view row);
+
+    std::string text_;                // every row, back to back
+    std::vector<std::size_t> ends_;   // end of row i in text_; row i starts at ends_[i-1]
+    GlyphWidths glyphWidths_;
+    std::uint16_t widestGlyph_ = 0;
+    int width_ = kCreatedWidth;
+};
+
+} // namespace kvarn

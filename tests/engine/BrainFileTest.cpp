@@ -1,0 +1,239 @@
+#include "BrainFile.h"
+#include "Failure.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kvarn {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+Lines ReadAll(BrainFile& file)
+{
+    Lines lines;
+    std::string line;
+    while (!file.AtEnd()) {
+        file.ReadLine(line);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Lines ReadBytes(std::string_view bytes)
+{
+    test::TempDir dir;
+    BrainFile file;
+    file.Open(dir.Write("brain/answer.brain", bytes));
+    return ReadAll(file);
+}
+
+TEST(BrainFileReader, CutsLinesByItsRules)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    };
+    const std::string x(65535, 'x');
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"LF ends", "A\nB\n", {"A", "B"}},
+        {"CR LF ends", "A\r\nB\r\n", {"A", "B"}},
+        {"last line without an end", "A\nB", {"A", "B"}},
+        {"two ends give an empty line", "A\n\nB\n", {"A", "", "B"}},
+        {"lone CR is dropped", "A\rB\n", {"AB"}},
+        {"CR CR LF", "A\r\r\nB", {"A", "B"}},
+        {"CR as the last byte", "A\r", {"A"}},
+        {"0x1A first ends the file", "\x1A" "A\nB\n", {}},
+        {"0x1A skips the rest of its line", "AB\x1A" "CD\nEF\n", {"AB", "EF"}},
+        {"0x1A skip takes CR LF", "AB\x1A" "CD\r\nEF", {"AB", "EF"}},
+        {"0x1A at a line start ends", "A\n\x1A" "B\n", {"A"}},
+        {"a further 0x1A stops the skip and ends", "AB\x1A" "CD\x1A" "EF\nG", {"AB"}},
+        {"0x1A skip to the end of the file", "AB\x1A" "CD", {"AB"}},
+        {"byte-order mark is kept", "\xEF\xBB\xBFKEY\n", {"\xEF\xBB\xBFKEY"}},
+        {"NUL, tab and high bytes are bytes", std::string("A\0B\t\xFF\n", 6), {std::string("A\0B\t\xFF", 5)}},
+        {"blanks stay", " * \n", {" * "}},
+        {"CR at a buffer boundary", x + "\r\nB", {x, "B"}},
+        {"lone CR at a buffer boundary", x + "\rB", {x + "B"}},
+        {"line across buffers", std::string(200000, 'y') + "\nZ", {std::string(200000, 'y'), "Z"}},
+        {"0x1A skip across buffers", "A\x1A" + std::string(100000, 'q') + "\nB", {"A", "B"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadBytes(c.bytes), c.lines) << c.name;
+}
+
+TEST(BrainFileReader, StaysAtItsEnd)
+{
+    test::TempDir dir;
+    const std::string path = dir.Write("brain/answer.brain", "A\n");
+    BrainFile file;
+    file.Open(path);
+    EXPECT_EQ(ReadAll(file), Lines{"A"});
+    dir.Write("brain/answer.brain", "A\nB\n"); // grows after the end was reached
+    EXPECT_TRUE(file.AtEnd());
+    EXPECT_TRUE(file.AtEnd());
+}
+
+TEST(BrainFileReader, NotOpenFailsWithError104EveryTime)
+{
+    BrainFile file;
+    for (int i = 0; i < 2; ++i) {
+        try {
+            file.AtEnd();
+            FAIL() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_STREQ(failure.what(), "I/O error 104");
+        }
+    }
+}
+
+// Runs an open in a child process, as the unprivileged user "nobody" when
+// running as root (root reads everything), after `setUp`; returns its message.
+template <typename SetUp>
+std::string OpenInChild(const std::string& path, bool dropRoot, SetUp setUp)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        setUp();
+        if (dropRoot && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        std::string message = "opened";
+        try {
+            BrainFile file;
+            file.Open(path);
+        } catch (const Failure& failure) {
+            message = failure.what();
+        }
+        const ssize_t written = write(fds[1], message.data(), message.size());
+        _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 4);
+    }
+    close(fds[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return message;
+}
+
+TEST(BrainFileOpen, ReportsEachFailureWithItsMessage)
+{
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& root);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no folder brain", [](const fs::path&) {}, "Invalid filename"},
+        {"folder but no file", [](const fs::path& r) { fs::create_directory(r / "brain"); }, "File not found"},
+        {"brain is a plain file", [](const fs::path& r) { test::TempDir::WriteFile(r / "brain", "x"); },
+         "Invalid filename"},
+        {"answer.brain is a folder", [](const fs::path& r) { fs::create_directories(r / "brain/answer.brain"); },
+         "File access denied"},
+        {"answer.brain is a FIFO",
+         [](const fs::path& r) {
+             fs::create_directory(r / "brain");
+             mkfifo((r / "brain/answer.brain").c_str(), 0644);
+         },
+         "File access denied"},
+        {"answer.brain is a device",
+         [](const fs::path& r) {
+             fs::create_directory(r / "brain");
+             fs::create_symlink("/dev/zero", r / "brain/answer.brain");
+         },
+         "File access denied"},
+        {"symlink loop",
+         [](const fs::path& r) {
+             fs::create_directory(r / "brain");
+             fs::create_symlink("answer.brain", r / "brain/answer.brain");
+         },
+         "I/O error 40"},
+        {"a regular file", [](const fs::path& r) { test::TempDir::WriteFile(r / "brain/answer.brain", "A\n"); },
+         "opened"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        c.make(dir.Path());
+        EXPECT_EQ(OpenInChild((dir.Path() / "brain/answer.brain").string(), false, [] {}), c.message) << c.name;
+    }
+}
+
+TEST(BrainFileOpen, UnreadableFileIsAccessDenied)
+{
+    test::TempDir dir;
+    const std::string path = dir.Write("brain/answer.brain", "A\n");
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(dir.Path() / "brain", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(path, fs::perms::none);
+    EXPECT_EQ(OpenInChild(path, true, [] {}), "File access denied");
+}
+
+TEST(BrainFileOpen, TooManyOpenFiles)
+{
+    test::TempDir dir;
+    const std::string path = dir.Write("brain/answer.brain", "A\n");
+    const std::string message = OpenInChild(path, false, [] {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_NOFILE, &none);
+    });
+    EXPECT_EQ(message, "Too many open files");
+}
+
+// Hands out the file four bytes at a time and fails once, on the third call.
+int g_readCalls = 0;
+ssize_t ReadFailingOnce(int fd, void* buffer, std::size_t size)
+{
+    if (++g_readCalls == 3) {
+        errno = EIO;
+        return -1;
+    }
+    return ::read(fd, buffer, std::min<std::size_t>(size, 4));
+}
+
+TEST(BrainFileReader, ReadErrorKeepsWhatWasReadAndContinuesLater)
+{
+    test::TempDir dir;
+    BrainFile file(ReadFailingOnce);
+    g_readCalls = 0;
+    file.Open(dir.Write("brain/answer.brain", "AB\nCDEFG\nH\n"));
+    Lines lines;
+    std::string line;
+    try {
+        while (!file.AtEnd()) {
+            file.ReadLine(line);
+            lines.push_back(line);
+        }
+        FAIL() << "no read error";
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "I/O error 5");
+    }
+    EXPECT_EQ(lines, Lines{"AB"});
+    const Lines rest = ReadAll(file);
+    EXPECT_EQ(rest, (Lines{"CDEFG", "H"}));
+}
+
+TEST(NativePath, TurnsBackslashesIntoSlashes)
+{
+    EXPECT_EQ(NativePath(kBrainFileName), "brain/answer.brain");
+    EXPECT_EQ(NativePath("sounds/info.wav"), "sounds/info.wav");
+}
+
+} // namespace
+} // namespace kvarn

@@ -1,0 +1,108 @@
+// The character in a terminal: phrases on stdin, replies on stdout, failures
+// on stderr, walking the same road as the window's input line.
+#include "CodePage.h"
+#include "Conversation.h"
+#include "Failure.h"
+
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kvarn-chat [--brain FILE] [--trace]\n"
+    "  Talk to the character: one phrase per line on standard input.\n"
+    "  --brain FILE  read FILE instead of brain/answer.brain\n"
+    "  --trace       explain every reply on standard error\n"
+    "  --version     print the version\n";
+
+struct Options {
+    std::string brainPath = kvarn::NativePath(kvarn::kBrainFileName);
+    bool trace = false;
+};
+
+std::string Quoted(std::string_view cp1251)
+{
+    return '"' + kvarn::Cp1251ToUtf8(cp1251) + '"';
+}
+
+const char* MoodName(const kvarn::Mood& mood)
+{
+    return mood.Forgiving ? "ready to forgive" : mood.Offended ? "offended" : "calm";
+}
+
+void PrintTrace(const std::string& phrase, const kvarn::ReplyTrace& t)
+{
+    std::cerr << "trace: phrase " << Quoted(phrase) << '\n';
+    if (!t.matchedIndex)
+        std::cerr << "trace: no stored line occurs in the phrase\n";
+    else
+        std::cerr << "trace: matched line " << *t.matchedIndex << ' ' << Quoted(t.matchedLine) << '\n';
+    if (t.matchedIndex && !t.starIndex)
+        std::cerr << "trace: no \"*\" line after it: answered as no match\n";
+    else if (t.starIndex && !t.percentIndex)
+        std::cerr << "trace: \"*\" at " << *t.starIndex << ", no \"%\" line after it: answered as no match\n";
+    else if (t.percentIndex)
+        std::cerr << "trace: entry \"*\" at " << *t.starIndex << ", \"%\" at " << *t.percentIndex << ", answer "
+                  << *t.drawnAnswer << " of " << (*t.percentIndex - *t.starIndex - 1) << '\n';
+    std::cerr << "trace: mood " << MoodName(t.before) << " -> " << MoodName(t.after) << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--brain" && i + 1 < argc) {
+            options.brainPath = argv[++i];
+        } else if (arg.starts_with("--brain=")) {
+            options.brainPath = std::string(arg.substr(8));
+        } else if (arg == "--trace") {
+            options.trace = true;
+        } else if (arg == "--version") {
+            std::cout << "kvarn-chat " << KVARN_VERSION << '\n';
+            return 0;
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else {
+            std::cerr << "kvarn-chat: unknown argument '" << arg << "'\n" << kUsage;
+            return 2;
+        }
+    }
+
+    std::ios::sync_with_stdio(false);
+    kvarn::Conversation conversation(kvarn::ProcessRandomSource());
+    try {
+        conversation.OpenBrainFile(options.brainPath);
+        std::cout << kvarn::Cp1251ToUtf8(conversation.Greeting()) << std::endl;
+    } catch (const kvarn::Failure& failure) {
+        std::cerr << kvarn::ErrorBoxText(failure.what()) << std::endl;
+    }
+
+    const bool interactive = isatty(STDIN_FILENO);
+    std::string line;
+    for (;;) {
+        if (interactive)
+            std::cerr << "> " << std::flush;
+        if (!std::getline(std::cin, line))
+            break;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        try {
+            kvarn::ReplyTrace trace;
+            const std::string reply = conversation.Respond(kvarn::Utf8ToCp1251(line), options.trace ? &trace : nullptr);
+            if (options.trace)
+                PrintTrace(conversation.UserPhrase(), trace);
+            std::cout << kvarn::Cp1251ToUtf8(reply) << std::endl;
+        } catch (const kvarn::Failure& failure) {
+            std::cerr << kvarn::ErrorBoxText(failure.what()) << std::endl;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,11 @@
+# Debian packages the project needs, sourced by ./run and ./test.
+BUILD_PACKAGES=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-multimedia-dev libsndfile1-dev libgl-dev libxkbcommon-dev
+  libgtest-dev libbenchmark-dev
+  fonts-wine fonts-liberation2
+)
+TEST_PACKAGES=(
+  xvfb xauth xdotool x11-utils imagemagick
+  pulseaudio pulseaudio-utils sox strace
+)
