@@ -34,6 +34,17 @@ std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::s
     return std::nullopt;
 }
 
+EntryMatch FindEntry(const LineStore& store, std::string_view phrase)
+{
+    EntryMatch match;
+    match.matchedIndex = FindFirstOccurringLine(store, phrase);
+    if (match.matchedIndex)
+        match.starIndex = FindMarkLine(store, *match.matchedIndex, "*");
+    if (match.starIndex)
+        match.percentIndex = FindMarkLine(store, *match.starIndex + 1, "%");
+    return match;
+}
+
 Conversation::Conversation(RandomSource& random, BrainFile::ReadFunction read) : random_(random), brainFile_(read) {}
 
 void Conversation::OpenBrainFile(const std::string& path)
@@ -68,20 +79,17 @@ std::string Conversation::ChooseReply(std::string_view phrase, ReplyTrace* trace
     t.before = mood_;
     t.after = mood_;
 
-    t.matchedIndex = FindFirstOccurringLine(store_, phrase);
-    if (t.matchedIndex) {
-        t.matchedLine = store_.Line(*t.matchedIndex);
-        t.starIndex = FindMarkLine(store_, *t.matchedIndex, "*");
-        if (t.starIndex)
-            t.percentIndex = FindMarkLine(store_, *t.starIndex + 1, "%");
-    }
+    t.entry = FindEntry(store_, phrase);
+    if (t.entry.matchedIndex)
+        t.matchedLine = store_.Line(*t.entry.matchedIndex);
     // A scan that runs off the end of the store answers like no match.
-    if (!t.percentIndex)
+    if (!t.entry.Complete())
         return Draw(DontKnowPhrases());
 
-    const std::size_t answers = *t.percentIndex - *t.starIndex - 1;
+    const std::size_t star = *t.entry.starIndex;
+    const std::size_t answers = *t.entry.percentIndex - star - 1;
     t.drawnAnswer = random_.RandomIndex(static_cast<std::uint32_t>(answers));
-    const std::string_view answer = store_.Line(*t.starIndex + 1 + *t.drawnAnswer);
+    const std::string_view answer = store_.Line(star + 1 + *t.drawnAnswer);
     const bool marked = !answer.empty() && answer.front() == kMoodMarker;
 
     std::string reply;

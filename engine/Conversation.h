@@ -20,20 +20,29 @@ struct Mood {
     friend bool operator==(const Mood&, const Mood&) = default;
 };
 
-// Why a phrase got its reply, for `kvarn-chat --trace`.
-struct ReplyTrace {
-    std::optional<std::size_t> matchedIndex; // none: the phrase matched no line
-    std::string_view matchedLine;
-    std::optional<std::size_t> starIndex;    // the entry's "*" line
-    std::optional<std::size_t> percentIndex; // the entry's "%" line
-    std::optional<std::size_t> drawnAnswer;  // 0-based among the entry's answers
-    Mood before;
-    Mood after;
-};
-
 // The first line of the store, in store order, that is not empty and occurs
 // inside `phrase`; none when no line does.
 std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase);
+
+// Where a phrase lands: the matched line, then the first "*" line from it on
+// and the first "%" line after that. A scan that runs off the store leaves
+// the rest empty.
+struct EntryMatch {
+    std::optional<std::size_t> matchedIndex;
+    std::optional<std::size_t> starIndex;
+    std::optional<std::size_t> percentIndex;
+    bool Complete() const { return percentIndex.has_value(); }
+};
+EntryMatch FindEntry(const LineStore& store, std::string_view phrase);
+
+// Why a phrase got its reply, for `kvarn-chat --trace`.
+struct ReplyTrace {
+    EntryMatch entry;
+    std::string_view matchedLine;
+    std::optional<std::size_t> drawnAnswer; // 0-based among the entry's answers
+    Mood before;
+    Mood after;
+};
 
 // One conversation: the brain file, the line store, the mood and the phrase
 // being answered. Front ends own one and call it from their input handler.

@@ -35,17 +35,18 @@ const char* MoodName(const kvarn::Mood& mood)
 void PrintTrace(const std::string& phrase, const kvarn::ReplyTrace& t)
 {
     std::cerr << "trace: phrase " << Quoted(phrase) << '\n';
-    if (!t.matchedIndex)
+    const kvarn::EntryMatch& e = t.entry;
+    if (!e.matchedIndex)
         std::cerr << "trace: no stored line occurs in the phrase\n";
     else
-        std::cerr << "trace: matched line " << *t.matchedIndex << ' ' << Quoted(t.matchedLine) << '\n';
-    if (t.matchedIndex && !t.starIndex)
+        std::cerr << "trace: matched line " << *e.matchedIndex << ' ' << Quoted(t.matchedLine) << '\n';
+    if (e.matchedIndex && !e.starIndex)
         std::cerr << "trace: no \"*\" line after it: answered as no match\n";
-    else if (t.starIndex && !t.percentIndex)
-        std::cerr << "trace: \"*\" at " << *t.starIndex << ", no \"%\" line after it: answered as no match\n";
-    else if (t.percentIndex)
-        std::cerr << "trace: entry \"*\" at " << *t.starIndex << ", \"%\" at " << *t.percentIndex << ", answer "
-                  << *t.drawnAnswer << " of " << (*t.percentIndex - *t.starIndex - 1) << '\n';
+    else if (e.starIndex && !e.percentIndex)
+        std::cerr << "trace: \"*\" at " << *e.starIndex << ", no \"%\" line after it: answered as no match\n";
+    else if (e.percentIndex)
+        std::cerr << "trace: entry \"*\" at " << *e.starIndex << ", \"%\" at " << *e.percentIndex << ", answer "
+                  << *t.drawnAnswer << " of " << (*e.percentIndex - *e.starIndex - 1) << '\n';
     std::cerr << "trace: mood " << MoodName(t.before) << " -> " << MoodName(t.after) << '\n';
 }
 

@@ -108,9 +108,9 @@ TEST_F(ConversationTest, DrawsEachAnswerOfTheEntry)
     EXPECT_EQ(Say("привет"), "Ну привет.");
     ReplyTrace trace;
     conversation.Respond(W("привет"), &trace);
-    EXPECT_EQ(trace.matchedIndex, 1u);
-    EXPECT_EQ(trace.starIndex, 3u);
-    EXPECT_EQ(trace.percentIndex, 6u);
+    EXPECT_EQ(trace.entry.matchedIndex, 1u);
+    EXPECT_EQ(trace.entry.starIndex, 3u);
+    EXPECT_EQ(trace.entry.percentIndex, 6u);
     EXPECT_EQ(trace.drawnAnswer, 1u);
 }
 
