@@ -4,7 +4,7 @@
 The artwork is generated rather than hand-edited so it can be rebuilt byte
 for byte and so the window-shape checks below run every time it changes.
 
-    python3 tools/draw_picture.py [output-dir]      (default: ui/)
+    python3 tools/draw_picture.py [output-dir]   (default: ui/ of this repository)
 """
 
 import math
@@ -17,12 +17,6 @@ W, H = 162, 251
 KEY = (0, 255, 0)
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
-
-# Light comes from the upper left, slightly in front.
-_l = (-0.50, -0.62, 0.60)
-_n = math.sqrt(sum(c * c for c in _l))
-LIGHT = tuple(c / _n for c in _l)
-
 
 # --------------------------------------------------------------------------
 # Geometry helpers.  Every test is made at the pixel centre (x + .5, y + .5).
@@ -53,10 +47,6 @@ def polygon(pts):
 
 def union(*fs):
     return lambda x, y: any(f(x, y) for f in fs)
-
-
-def minus(f, g):
-    return lambda x, y: f(x, y) and not g(x, y)
 
 
 def both(f, g):
@@ -213,8 +203,8 @@ SKIN = dict(hi=(255, 228, 200), base=(247, 203, 164), mid=(232, 178, 138),
             blush=(243, 160, 142))
 HAIR = dict(shine=(196, 134, 78), hi=(150, 92, 48), base=(112, 66, 34),
             shade=(82, 46, 24), deep=(58, 32, 18), line=(36, 20, 12))
-SUIT = dict(hi=(102, 122, 178), light=(74, 92, 146), base=(54, 69, 118),
-            shade=(40, 51, 92), deep=(28, 35, 66), line=(14, 16, 34))
+SUIT = dict(hi=(94, 114, 170), light=(74, 92, 146), base=(58, 73, 124),
+            shade=(45, 57, 102), deep=(33, 41, 78), line=(14, 16, 34))
 SHIRT = dict(hi=(255, 255, 255), base=(238, 242, 250), shade=(200, 210, 230),
              deep=(160, 172, 200), line=(78, 86, 118))
 TIE = dict(hi=(240, 92, 82), base=(206, 42, 52), shade=(156, 26, 42),
@@ -223,22 +213,6 @@ GOLD = dict(hi=(255, 240, 170), base=(248, 206, 92), shade=(214, 158, 56),
             line=(112, 70, 20))
 STRIP = dict(line=(58, 58, 66), light=(214, 214, 222), lowlight=(176, 176, 186),
              mid=(140, 140, 150))
-
-
-def band(v, levels):
-    """Pick a colour from [(threshold, rgb), ...] by a light value."""
-    for t, c in levels:
-        if v >= t:
-            return c
-    return levels[-1][1]
-
-
-def sphere_light(x, y, cx, cy, rx, ry):
-    nx = (x + 0.5 - cx) / rx
-    ny = (y + 0.5 - cy) / ry
-    nz2 = 1.0 - nx * nx - ny * ny
-    nz = math.sqrt(nz2) if nz2 > 0 else 0.0
-    return nx * LIGHT[0] + ny * LIGHT[1] + nz * LIGHT[2]
 
 
 # --------------------------------------------------------------------------
@@ -286,7 +260,7 @@ def draw_bubble(cv):
     for y in range(79, 97):
         t = (y - 79) / 17.0
         l = 133 - 9 * (t ** 1.25)
-        r = 142 - 17 * (1 - (1 - t) ** 1.6)
+        r = 142 - 17 * (t ** 1.35)
         spans[y] = (int(round(l)), max(int(round(r)), int(round(l)) + 1))
     spans[96] = (124, 125)
     inside = lambda x, y: y in spans and spans[y][0] <= x <= spans[y][1]
@@ -346,127 +320,199 @@ def draw_strip(cv):
     return spans, black
 
 
+def quad(p1, p2, w1, w2):
+    """Four corners of a band from p1 (half-width w1) to p2 (half-width w2)."""
+    dx, dy = p2[0] - p1[0], p2[1] - p1[1]
+    n = math.hypot(dx, dy)
+    nx, ny = -dy / n, dx / n
+    return [(p1[0] + nx * w1, p1[1] + ny * w1), (p2[0] + nx * w2, p2[1] + ny * w2),
+            (p2[0] - nx * w2, p2[1] - ny * w2), (p1[0] - nx * w1, p1[1] - ny * w1)]
+
+
+def near_edge(region, x, y, dx, dy, n):
+    """True if stepping up to n pixels along (dx, dy) leaves the region."""
+    for i in range(1, n + 1):
+        if not region(x + dx * i, y + dy * i):
+            return True
+    return False
+
+
 def draw_figure(cv):
     spans = figure_spans()
     body = lambda x, y: y in spans and spans[y][0] <= x <= spans[y][1]
 
-    # ---- head shapes
+    # ---------------------------------------------------------------- head
     cranium = ellipse(CX, 103.5, 20.6, 21.5, 2.35)
-    jaw = ellipse(CX, 103.0, 18.6, 20.3, 2.5)
-    ear_l = ellipse(68.6, 107.5, 3.6, 5.6)
-    ear_r = ellipse(2 * CX - 68.6, 107.5, 3.6, 5.6)
+    jaw = ellipse(CX, 103.2, 18.4, 21.2, 2.6)
+    ear_cx = 69.4
+    ear_l = ellipse(ear_cx, 107.5, 3.7, 5.8)
+    ear_r = ellipse(2 * CX - ear_cx, 107.5, 3.7, 5.8)
 
     def hairline(x):
         u = (x + 0.5 - CX) / 19.0
-        h = 95.5 + 8.5 * u ** 4
-        h += 2.2 * math.exp(-((x + 0.5 - 97.0) / 5.5) ** 2)   # fringe wave
-        h -= 1.5 * math.exp(-((x + 0.5 - 79.0) / 3.0) ** 2)   # parting lifts
+        h = 92.6 + 11.0 * u ** 4
+        h += 2.4 * math.exp(-((x + 0.5 - 98.0) / 6.0) ** 2)   # the fringe's wave
+        h -= 1.8 * math.exp(-((x + 0.5 - 78.5) / 2.5) ** 2)   # lifted at the parting
         return h
 
     hair_front = lambda x, y: cranium(x, y) and y + 0.5 < hairline(x)
     face = lambda x, y: (jaw(x, y) or (cranium(x, y) and y < 106)) and y >= 90
 
-    # ---- shaders
     def skin_shade(x, y):
-        v = sphere_light(x, y, CX - 1, 100.0, 22.0, 26.0)
-        # the fringe throws a short shadow onto the forehead
-        if hair_front(x + 1, y - 2) or hair_front(x, y - 2):
-            v -= 0.35
-        return band(v, [(0.93, SKIN['hi']), (0.62, SKIN['base']),
-                        (0.42, SKIN['mid']), (0.22, SKIN['shade']),
-                        (-9, SKIN['deep'])])
+        if hair_front(x, y - 1) or hair_front(x + 1, y - 2) or hair_front(x, y - 2):
+            return SKIN['mid']                      # under the fringe
+        if x > CX - 6 and near_edge(face, x, y, 1, 0, 3):
+            return SKIN['shade']
+        if near_edge(face, x, y, 0, 1, 3) and y > 112:
+            return SKIN['shade'] if x > CX - 9 else SKIN['mid']
+        if x > CX + 4 and near_edge(face, x, y, 1, 0, 5):
+            return SKIN['mid']
+        return SKIN['base']
 
     def ear_shade(cx):
         def f(x, y):
-            dx = x + 0.5 - cx
+            dx = (x + 0.5 - cx) * (1 if cx < CX else -1)
             dy = y + 0.5 - 107.5
-            r = (dx / 3.6) ** 2 + (dy / 5.6) ** 2
-            inner = r < 0.45 and (dx * (1 if cx < CX else -1)) > -0.5
-            if inner:
+            if (dx / 3.7) ** 2 + (dy / 5.8) ** 2 < 0.4 and dx > -0.6:
                 return SKIN['shade']
-            return SKIN['mid'] if cx < CX else SKIN['shade']
+            return SKIN['base'] if cx < CX else SKIN['mid']
         return f
 
     def hair_shade(x, y):
-        v = sphere_light(x, y, CX - 2, 104.0, 24.0, 25.0)
-        return band(v, [(0.90, HAIR['hi']), (0.62, HAIR['base']),
-                        (0.38, HAIR['shade']), (-9, HAIR['deep'])])
+        # Swept from the parting over to his left: shade along the comb
+        # lines, a sheen on the crown, darker where the head turns away.
+        if x < 79:
+            if near_edge(cranium, x, y, -1, -1, 2):
+                return HAIR['hi']
+            if x == 78 or (x == 77 and y > 88):
+                return HAIR['shade']
+            return HAIR['base']
+        f = y + 0.5 - (82.0 + 0.02 * (x + 0.5 - 79.0) ** 2)
+        if hair_front(x, y) and not hair_front(x, y + 2):
+            return HAIR['shade']
+        if x > 99 and near_edge(cranium, x, y, 1, 0, 3):
+            return HAIR['deep'] if near_edge(cranium, x, y, 1, 0, 1) else HAIR['shade']
+        if f < 0:
+            return HAIR['shade']
+        if f < 1.6 and x < 100:
+            return HAIR['shine'] if 83 <= x <= 90 else HAIR['hi']
+        if 5.0 <= f < 6.0 and 82 <= x <= 101:
+            return HAIR['shade']
+        if f < 3.0:
+            return HAIR['hi'] if x < 95 else HAIR['base']
+        return HAIR['base']
 
     def neck_shade(x, y):
-        if y < 121 or x > 93:
-            return SKIN['deep']
-        return SKIN['shade']
+        return SKIN['deep'] if (y < 120 or x > 93) else SKIN['shade']
 
-    # ---- body shapes
-    seam_l = catmull([(27.0, 137.0), (30.0, 150.0), (31.5, 170.0), (31.5, 190.0),
-                      (32.5, 210.0), (35.0, 227.0)])
-    seam_r = catmull([(143.5, 137.5), (139.5, 150.0), (137.5, 170.0), (136.5, 190.0),
-                      (134.0, 207.0), (127.0, 218.0), (116.0, 227.0)])
-    arm_l = lambda x, y: body(x, y) and y >= 137 and x + 0.5 < x_at(seam_l, y + 0.5)
-    arm_r = lambda x, y: body(x, y) and y >= 138 and x + 0.5 > x_at(seam_r, y + 0.5)
+    # ---------------------------------------------------------------- body
+    # One arm folded across the chest, its hand holding the other arm; the
+    # elbows make the widest rows.
+    inner_l = catmull([(26.0, 136.0), (35.0, 148.0), (39.5, 165.0), (41.0, 182.0),
+                       (40.0, 198.0), (37.0, 212.0), (33.0, 227.0)])
+    inner_r = catmull([(144.0, 137.0), (136.0, 150.0), (132.0, 166.0), (131.0, 182.0),
+                       (132.0, 198.0), (134.0, 212.0)])
+    upper_l = lambda x, y: body(x, y) and y >= 136 and x + 0.5 < x_at(inner_l, y + 0.5)
+    upper_r = lambda x, y: (body(x, y) and 137 <= y <= 211
+                            and x + 0.5 > x_at(inner_r, y + 0.5))
+    forearm = both(body, union(polygon(quad((170.0, 205.0), (57.0, 188.0), 14.5, 10.5)),
+                              ellipse(144.0, 204.0, 14.0, 14.0)))
+    cuff = both(polygon(quad((62.0, 188.7), (55.0, 187.7), 11.0, 10.6)), forearm)
+    # his hand grips the other arm: back of the hand, four fingers round it
+    hand = ellipse(51.5, 189.0, 7.5, 9.2, 3.0)
+    fingers = [ellipse((tip + 50.0) / 2, 183.0 + 4.0 * i, (50.0 - tip) / 2, 2.3, 2.6)
+               for i, tip in enumerate((37.0, 35.5, 36.0, 38.0))]
 
     def torso_shade(x, y):
-        l, r = spans[y]
-        # near the top of the shoulders the cloth catches the light
-        top = 0
-        while top < 5 and body(x, y - top - 1):
-            top += 1
-        if top < 2 and x < 120:
+        if near_edge(body, x, y, 0, -1, 2):
             return SUIT['hi'] if x < 70 else SUIT['light']
-        if top < 4:
+        if near_edge(body, x, y, 0, -1, 4):
             return SUIT['light'] if x < 100 else SUIT['base']
-        if x > 116:
-            return SUIT['shade']
-        if y > 214:
+        if y > 190 and (forearm(x, y - 1) or forearm(x, y - 2) or forearm(x - 1, y - 3)):
+            return SUIT['deep']                     # under the folded arm
+        if x > 110 or (y > 195 and x > 88):
             return SUIT['shade']
         return SUIT['base']
 
-    def arm_shade(side):
-        seam = seam_l if side < 0 else seam_r
-        def f(x, y):
-            l, r = spans[y]
-            s = x_at(seam, y + 0.5)
-            a, b = (l, s) if side < 0 else (s, r)
-            u = (x + 0.5 - a) / max(1.0, b - a)      # 0 at outer left .. 1 right
-            top = 0
-            while top < 4 and body(x, y - top - 1):
-                top += 1
-            if top < 2:
-                return SUIT['hi'] if side < 0 else SUIT['light']
-            if side < 0:
-                return band(u, [(0.78, SUIT['base']), (0.22, SUIT['light']),
-                                (-9, SUIT['base'])])
-            return band(u, [(0.62, SUIT['deep']), (0.22, SUIT['shade']),
-                            (-9, SUIT['base'])])
-        return f
+    def upper_l_shade(x, y):
+        if near_edge(body, x, y, 0, -1, 2):
+            return SUIT['hi']
+        if near_edge(upper_l, x, y, -1, 0, 2):
+            return SUIT['hi'] if y < 200 else SUIT['light']
+        if near_edge(upper_l, x, y, -1, 0, 9):
+            return SUIT['light']
+        if near_edge(upper_l, x, y, 1, 0, 3):
+            return SUIT['shade']
+        return SUIT['base']
+
+    def upper_r_shade(x, y):
+        if near_edge(body, x, y, 0, -1, 2):
+            return SUIT['light']
+        if near_edge(upper_r, x, y, 1, 0, 5):
+            return SUIT['deep']
+        if near_edge(upper_r, x, y, -1, 0, 6):
+            return SUIT['base']
+        return SUIT['shade']
+
+    def forearm_shade(x, y):
+        if near_edge(forearm, x, y, 0, -1, 2):
+            return SUIT['hi']
+        if near_edge(forearm, x, y, 0, -1, 7):
+            return SUIT['light']
+        if near_edge(forearm, x, y, 0, 1, 5):
+            return SUIT['shade'] if x < 130 else SUIT['deep']
+        return SUIT['base']
+
+    def cuff_shade(x, y):
+        if near_edge(cuff, x, y, 0, 1, 4):
+            return SHIRT['shade']
+        return SHIRT['base']
+
+    def hand_shade(x, y):
+        if near_edge(hand, x, y, 0, 1, 3):
+            return SKIN['shade']
+        if near_edge(hand, x, y, 0, -1, 2) and x < 54:
+            return SKIN['hi']
+        if x > 53:
+            return SKIN['mid']
+        return SKIN['base']
+
+    def finger_shade(f, i):
+        def g(x, y):
+            if near_edge(f, x, y, 0, 1, 1):
+                return SKIN['shade'] if i < 3 else SKIN['deep']
+            if near_edge(f, x, y, 0, -1, 1):
+                return SKIN['hi'] if i == 0 else SKIN['base']
+            return SKIN['base'] if i < 3 else SKIN['mid']
+        return g
 
     # The open front of the jacket: shirt in a V between the lapels.
-    v_pts = [(76.0, 119.0), (100.0, 119.0), (88.5, 187.0), (87.5, 187.0)]
-    shirt = polygon(v_pts)
+    shirt = polygon([(76.0, 119.0), (100.0, 119.0), (88.5, 192.0), (87.5, 192.0)])
 
     def shirt_shade(x, y):
         if x > 92 or y < 128:
             return SHIRT['shade']
         return SHIRT['base']
 
-    lapel_l_pts = [(71.0, 121.0), (78.5, 119.0), (88.2, 186.0), (88.0, 190.0),
-                   (76.0, 178.0), (64.0, 163.0), (57.5, 146.0), (62.5, 142.5),
-                   (60.5, 138.5), (64.5, 131.0)]
-    lapel_r_pts = mirror(lapel_l_pts, CX)
-    lapel_l = polygon(lapel_l_pts)
-    lapel_r = polygon(lapel_r_pts)
+    lapel_pts = [(71.0, 121.0), (78.5, 119.0), (88.2, 186.0), (88.0, 190.0),
+                 (76.0, 178.0), (64.0, 163.0), (57.5, 146.0), (62.5, 142.5),
+                 (60.5, 138.5), (64.5, 131.0)]
+    lapel_l = polygon(lapel_pts)
+    lapel_r = polygon(mirror(lapel_pts, CX))
 
-    def lapel_shade(side):
-        def f(x, y):
-            if side < 0:
-                return SUIT['light'] if y < 170 else SUIT['base']
-            return SUIT['shade']
-        return f
+    def lapel_l_shade(x, y):
+        if near_edge(lapel_l, x, y, -1, 0, 2):
+            return SUIT['hi']
+        return SUIT['light']
 
-    # Tie: knot under the collar, blade widening downwards.
+    def lapel_r_shade(x, y):
+        if near_edge(lapel_r, x, y, 1, 0, 2):
+            return SUIT['deep']
+        return SUIT['shade']
+
     knot = polygon([(84.0, 123.0), (92.0, 123.0), (91.0, 130.5), (85.0, 130.5)])
-    blade = polygon([(85.2, 130.0), (90.8, 130.0), (93.6, 168.0), (88.0, 176.0),
-                     (82.4, 168.0)])
+    blade = polygon([(85.2, 130.0), (90.8, 130.0), (94.0, 172.0), (93.0, 195.0),
+                     (83.0, 195.0), (82.0, 172.0)])
 
     def tie_shade(x, y):
         s = (x - y * 0.9) % 7
@@ -478,108 +524,121 @@ def draw_figure(cv):
             return TIE['hi']
         return TIE['base']
 
-    collar_l = polygon([(75.5, 117.5), (84.5, 123.5), (82.5, 135.5), (72.0, 126.0)])
-    collar_r = polygon(mirror([(75.5, 117.5), (84.5, 123.5), (82.5, 135.5), (72.0, 126.0)], CX))
+    collar_pts = [(75.5, 117.5), (84.5, 123.5), (82.5, 135.5), (72.0, 126.0)]
+    collar_l = polygon(collar_pts)
+    collar_r = polygon(mirror(collar_pts, CX))
 
-    def collar_shade(side):
-        def f(x, y):
-            return SHIRT['base'] if side < 0 else SHIRT['shade']
-        return f
-
-    pocket_sq = polygon([(108.5, 163.0), (109.5, 158.0), (112.0, 160.5), (115.5, 155.5),
-                         (118.0, 160.0), (121.5, 157.0), (122.5, 162.0)])
+    pocket_sq = polygon([(115.5, 166.5), (116.0, 162.0), (120.5, 157.0), (127.5, 160.5),
+                         (128.5, 166.0)])
 
     def pocket_shade(x, y):
-        if (x + y) % 5 == 0:
-            return GOLD['shade']
-        return GOLD['base'] if x < 118 else GOLD['shade']
+        if x + 0.5 > 121.0 + (y + 0.5 - 157.0) * 0.35:
+            return GOLD['shade']                    # the fold turned away
+        return GOLD['hi'] if near_edge(pocket_sq, x, y, -1, -1, 1) else GOLD['base']
 
-    # ---- paint, back to front
-    cv.paint(both(cranium, lambda x, y: y <= 108),
-             Obj(hair_shade, line=HAIR['line'], edge=HAIR['line'], group='hair'),
-             (50, 80, 125, 130))
-    cv.paint(lambda x, y: 79 <= x <= 97 and 110 <= y <= 130,
-             Obj(neck_shade, line=SKIN['line'], edge=SKIN['line']),
-             (70, 100, 110, 135))
-    cv.paint(body, Obj(torso_shade, line=SUIT['line'], edge=SUIT['line']),
-             (0, 118, W - 1, 225))
-    cv.paint(arm_l, Obj(arm_shade(-1), line=SUIT['line'], edge=SUIT['line']),
-             (0, 130, 60, 225))
-    cv.paint(arm_r, Obj(arm_shade(1), line=SUIT['line'], edge=SUIT['line']),
-             (100, 130, W - 1, 225))
-    cv.paint(both(shirt, body), Obj(shirt_shade, line=SHIRT['line'], edge=SHIRT['line']),
-             (70, 115, 110, 190))
-    cv.paint(knot, Obj(tie_shade, line=TIE['line'], edge=TIE['line']), (80, 118, 96, 135))
-    cv.paint(blade, Obj(tie_shade, line=TIE['line'], edge=TIE['line']), (78, 128, 98, 180))
-    cv.paint(collar_l, Obj(collar_shade(-1), line=SHIRT['line'], edge=SHIRT['line']),
-             (68, 112, 90, 140))
-    cv.paint(collar_r, Obj(collar_shade(1), line=SHIRT['line'], edge=SHIRT['line']),
-             (86, 112, 108, 140))
-    cv.paint(both(lapel_r, body), Obj(lapel_shade(1), line=SUIT['line'], edge=SUIT['line']),
-             (80, 115, 125, 195))
-    cv.paint(both(lapel_l, body), Obj(lapel_shade(-1), line=SUIT['line'], edge=SUIT['line']),
-             (50, 115, 96, 195))
-    cv.paint(pocket_sq, Obj(pocket_shade, line=GOLD['line'], edge=GOLD['line']),
-             (104, 150, 126, 166))
-    cv.paint(ear_l, Obj(ear_shade(68.6), line=SKIN['line'], edge=SKIN['line']),
-             (60, 98, 76, 116))
-    cv.paint(ear_r, Obj(ear_shade(2 * CX - 68.6), line=SKIN['line'], edge=SKIN['line']),
-             (100, 98, 116, 116))
-    cv.paint(face, Obj(skin_shade, line=SKIN['line'], edge=SKIN['line']),
-             (60, 85, 116, 126))
-    cv.paint(hair_front, Obj(hair_shade, line=HAIR['line'], edge=HAIR['line'], group='hair'),
-             (60, 80, 116, 112))
+    # ---------------------------------------------------------------- paint
+    def o(shade, pal, group=None):
+        return Obj(shade, line=pal['line'], edge=pal['line'], group=group)
 
-    # ---- line work and small details on top
-    for x, y in path_pixels([(106, 164), (123, 163)]):
+    cv.paint(both(cranium, lambda x, y: y <= 108), o(hair_shade, HAIR, 'hair'), (50, 80, 125, 130))
+    cv.paint(lambda x, y: 79 <= x <= 97 and 110 <= y <= 130, o(neck_shade, SKIN), (70, 100, 110, 135))
+    cv.paint(body, o(torso_shade, SUIT), (0, 118, W - 1, 225))
+    cv.paint(both(shirt, body), o(shirt_shade, SHIRT), (70, 115, 110, 195))
+    cv.paint(knot, o(tie_shade, TIE), (80, 118, 96, 135))
+    cv.paint(blade, o(tie_shade, TIE), (78, 128, 98, 196))
+    cv.paint(collar_l, o(lambda x, y: SHIRT['base'], SHIRT), (68, 112, 90, 140))
+    cv.paint(collar_r, o(lambda x, y: SHIRT['shade'], SHIRT), (86, 112, 108, 140))
+    cv.paint(both(lapel_r, body), o(lapel_r_shade, SUIT), (80, 115, 125, 195))
+    cv.paint(both(lapel_l, body), o(lapel_l_shade, SUIT), (50, 115, 96, 195))
+    cv.paint(pocket_sq, o(pocket_shade, GOLD), (110, 150, 132, 170))
+    cv.paint(upper_r, o(upper_r_shade, SUIT), (110, 130, W - 1, 225))
+    cv.paint(upper_l, o(upper_l_shade, SUIT), (0, 130, 60, 225))
+    cv.paint(forearm, o(forearm_shade, SUIT), (40, 170, W - 1, 225))
+    for i in (3, 2, 1, 0):
+        cv.paint(fingers[i], o(finger_shade(fingers[i], i), SKIN), (25, 175, 56, 205))
+    cv.paint(hand, o(hand_shade, SKIN), (40, 175, 62, 205))
+    cv.paint(cuff, o(cuff_shade, SHIRT), (48, 170, 70, 205))
+    cv.paint(ear_l, o(ear_shade(ear_cx), SKIN), (60, 98, 78, 116))
+    cv.paint(ear_r, o(ear_shade(2 * CX - ear_cx), SKIN), (98, 98, 116, 116))
+    cv.paint(face, o(skin_shade, SKIN), (60, 85, 116, 126))
+    cv.paint(hair_front, o(hair_shade, HAIR, 'hair'), (60, 80, 116, 112))
+
+    # ---------------------------------------------------------------- details
+    # breast pocket
+    for x, y in path_pixels([(114, 167), (130, 166)]):
         cv.set(x, y, SUIT['line'])
-    for x, y in path_pixels([(106, 165), (123, 164)]):
-        cv.set(x, y, SUIT['base'])
-    for y in range(190, 226):
-        cv.set(88, y, SUIT['line'])
-        cv.set(89, y, SUIT['shade'])
-    for by in (197, 213):
-        sprite(cv, 85, by - 1, ['.KK.', 'KhbK', 'KbbK', '.KK.'],
-               {'K': SUIT['line'], 'b': (34, 34, 46), 'h': (120, 120, 140)})
-
-    # face
-    pal = {'K': (40, 24, 26), 'W': WHITE, 'w': (214, 220, 236),
-           'I': (70, 136, 226), 'i': (36, 80, 168), 'P': (18, 16, 30),
-           'H': WHITE, 'k': SKIN['deep'], 's': SKIN['shade']}
+    # tie clip, cufflink and a carnation on the lapel
+    for x in range(83, 94):
+        if cv.owner[158][x] >= 0:
+            cv.set(x, 158, GOLD['hi'] if x < 90 else GOLD['base'])
+            cv.set(x, 159, GOLD['shade'])
+    sprite(cv, 57, 185, ['gG', 'Gs'], {'g': GOLD['hi'], 'G': GOLD['base'], 's': GOLD['shade']})
+    sprite(cv, 62, 146, ['.oooo.',
+                         'oRrRRo',
+                         'orhrRo',
+                         'oRrRdo',
+                         '.oddo.',
+                         '.lLo..',
+                         'lLo...'],
+           {'o': (92, 14, 30), 'R': (214, 40, 60), 'r': (238, 86, 96), 'h': (255, 170, 170),
+            'd': (160, 24, 44), 'L': (70, 150, 80), 'l': (30, 84, 46)})
+    # jacket front below the folded arm: closing edge, button, pocket flaps
+    for y in range(196, 226):
+        if cv.owner[y][88] == cv.owner[225][60]:
+            cv.set(88, y, SUIT['line'])
+            cv.set(87, y, SUIT['light'])
+    sprite(cv, 83, 213, ['.KKK.', 'KhbbK', 'KbbbK', '.KKK.'],
+           {'K': SUIT['line'], 'b': (30, 32, 44), 'h': (110, 114, 136)})
+    for (x0, x1, y0) in ((46, 70, 216), (104, 126, 215)):
+        for x in range(x0, x1 + 1):
+            if cv.owner[y0][x] == cv.owner[225][60]:
+                cv.set(x, y0, SUIT['line'])
+                cv.set(x, y0 + 1, SUIT['light'] if x < 88 else SUIT['base'])
+    # eyes: the upper lid is heavier at the outer corner
+    pal = {'K': (40, 24, 26), 'W': WHITE,
+           'I': (76, 142, 230), 'i': (34, 78, 168), 'P': (18, 16, 30),
+           'H': WHITE, 'k': SKIN['deep']}
     eye = ['.KKKK.',
-           'KWWWWK',
-           'KiIIiK',
-           'KIHPIK',
+           'KKWWWK',
+           'KWIIiK',
+           'KIHPiK',
            'KiPPiK',
-           'kwiiwk',
+           'kWiiWk',
            '.kkkk.']
-    sprite(cv, 77, 102, eye, pal)
-    sprite(cv, 93, 102, eye, pal)
+    sprite(cv, 77, 103, eye, pal)
+    sprite(cv, 93, 103, [r[::-1] for r in eye], pal)
+    # brows: the right one raised, he knows better
     bpal = {'B': HAIR['deep'], 'b': HAIR['shade']}
-    sprite(cv, 75, 98, ['..bBBBb.', '.BBBBBBB', 'Bb......'], bpal)
-    sprite(cv, 92, 96, ['..bBBb..', '.BBBBBBb', 'Bb.....B'], bpal)
-    npal = {'s': SKIN['shade'], 'd': SKIN['deep'], 'h': SKIN['hi']}
-    sprite(cv, 87, 108, ['..s.', '..s.', '.h.s', 'dd.d', '.dd.'], npal)
-    mpal = {'K': (96, 32, 34), 'T': WHITE, 't': (220, 222, 232), 'R': (176, 54, 64),
-            'r': (226, 110, 110), 'c': SKIN['deep']}
-    sprite(cv, 80, 115, ['c.............Kc',
-                         '.KKKKKKKKKKKKKK.',
-                         '.KTTTTTTTTTTTTK.',
-                         '..KtTTTTTTTTtK..',
-                         '...KRRrrrRRRK...',
-                         '....KKKKKKKK....'], mpal)
-    for x, y in ((73, 110), (74, 110), (101, 110), (102, 110)):
+    sprite(cv, 74, 99, ['...bBBBb.',
+                        '.bBBBBBBB',
+                        'BBb......'], bpal)
+    sprite(cv, 92, 97, ['...bBBb..',
+                        '.bBBBBBBb',
+                        'BBb....bB',
+                        '........B'], bpal)
+    npal = {'s': SKIN['shade'], 'm': SKIN['mid'], 'd': SKIN['deep'], 'h': SKIN['hi']}
+    sprite(cv, 86, 106, ['...m..',
+                         '...s..',
+                         '...ms.',
+                         '..h.s.',
+                         '.mh.ss',
+                         '..dds.'], npal)
+    # a confident grin, lifted a little more on his left
+    mpal = {'K': (96, 32, 34), 'T': WHITE, 't': (220, 222, 232), 'R': (170, 50, 62),
+            'r': (226, 112, 112), 'c': SKIN['deep'], 'm': SKIN['shade']}
+    sprite(cv, 80, 113, ['..............c.',
+                         'c............Kc.',
+                         '.KKKKKKKKKKKKK..',
+                         '.KTTTTTTTTTTTK..',
+                         '..KtTTTTTTTtK...',
+                         '...KRRrrrRRK....',
+                         '....KKKKKKK.....',
+                         '.....mmmmm......'], mpal)
+    for x, y in ((72, 111), (73, 111), (74, 112), (101, 111), (102, 111), (100, 112)):
         cv.set(x, y, SKIN['blush'])
-    # parting and a few combed strands
-    for x, y in curve_pixels([(79.5, 84.5), (78.5, 89.0), (78.0, 94.0)]):
+    # the parting
+    for x, y in curve_pixels([(79.5, 83.5), (79.0, 87.0), (78.3, 91.0)]):
         cv.set(x, y, HAIR['line'])
-    for pts, col in (([(85, 86), (95, 85), (104, 90), (107, 96)], HAIR['shade']),
-                     ([(83, 90), (93, 89), (101, 93)], HAIR['shade']),
-                     ([(76, 86), (72, 90), (70, 96)], HAIR['shade']),
-                     ([(82, 84), (90, 83), (97, 85)], HAIR['shine'])):
-        for x, y in curve_pixels(pts):
-            if hair_front(x, y) and not hair_front(x, y - 1) is False:
-                cv.set(x, y, col)
     return spans
 
 
@@ -669,20 +728,36 @@ def check_picture(img):
     for y in range(8, 73):
         for x in range(8, 155):
             assert img[y][x] == WHITE, ('text field', x, y)
-    for y in range(3, 78):
-        assert img[y][7] == WHITE and img[y][155] == WHITE or not (8 <= y <= 72)
+    for y in range(8, 73):
+        assert img[y][6] == BLACK and img[y][7] == WHITE, ('bubble left', y)
+        assert img[y][156] == BLACK and img[y][155] == WHITE, ('bubble right', y)
+    for x in range(12, 151):
+        assert img[3][x] == WHITE and img[77][x] == WHITE, ('bubble top/bottom', x)
     assert img[2][12] == BLACK and img[2][150] == BLACK and img[40][6] == BLACK
     assert all(img[78][x] == WHITE for x in range(133, 143))
     assert img[78][132] == BLACK and img[78][143] == BLACK
-    assert [x for x in range(W) if img[96][x] != KEY and x > 100] == [124, 125]
+    assert [x for x in range(W) if img[96][x] != KEY and x > 115] == [124, 125]
     assert [x for x in range(W) if img[82][x] != KEY and x < 120] == list(range(82, 94))
     assert [x for x in range(W) if img[225][x] != KEY] == list(range(10, 133))
     for y in range(82, 126):
         xs = [x for x in range(W) if img[y][x] != KEY and x < 120]
         assert xs[0] >= 63 and xs[-1] <= 112 and len(xs) <= 50, ('head', y)
-    for y in range(201, 212):
+    for y in range(97, 250):
         xs = [x for x in range(W) if img[y][x] != KEY]
-        assert xs[0] == 4 and xs[-1] == 156
+        if y <= 225:
+            widest, full = 201 <= y <= 211, (4, 156)
+        else:
+            widest, full = 233 <= y <= 242, (2, 160)
+        assert xs[0] >= full[0] and xs[-1] <= full[1], ('too wide', y)
+        assert ((xs[0], xs[-1]) == full) == widest, ('widest rows', y)
+    # A hard, dark silhouette: nothing light or greenish meets the key colour.
+    for y in range(H):
+        for x in range(W):
+            if img[y][x] == KEY:
+                continue
+            if any(0 <= nx < W and 0 <= ny < H and img[ny][nx] == KEY
+                   for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1))):
+                assert max(img[y][x]) <= 120, ('light edge pixel', x, y, img[y][x])
     # Input strip: black where the text entry sits.
     for y in range(230, 246):
         for x in range(7, 157):
@@ -727,67 +802,124 @@ def png_bytes(rgba, w, h):
 
 
 # --------------------------------------------------------------------------
-# The icon: the same gentleman, simplified, drawn 8x larger and averaged
-# down so its edges are smooth against transparency.
+# The icon: the same gentleman, simplified, sampled 4x4 per pixel so its
+# edges blend smoothly into the transparent background.
 
-def draw_icon(size=48, ss=8):
-    n = size * ss
-    s = n / 48.0          # design units are 48ths of the icon
+def draw_icon(size=48, ss=4):
+    k = size / 48.0           # design units are 48ths of the icon
 
-    def E(cx, cy, a, b):
-        return lambda x, y: ((x - cx * s) / (a * s)) ** 2 + ((y - cy * s) / (b * s)) ** 2 <= 1
+    def E(cx, cy, a, b, n=2.0):
+        return lambda x, y: (abs(x - cx) / a) ** n + (abs(y - cy) / b) ** n <= 1.0
 
     def P(pts):
-        f = polygon([(px * s, py * s) for px, py in pts])
-        return lambda x, y: f(int(x - 0.5), int(y - 0.5))
+        def inside(x, y):
+            c = False
+            j = len(pts) - 1
+            for i in range(len(pts)):
+                (xi, yi), (xj, yj) = pts[i], pts[j]
+                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                    c = not c
+                j = i
+            return c
+        return inside
 
-    head = E(24, 17.5, 9.2, 10.2)
-    hair = lambda x, y: E(24, 15.5, 10.0, 9.6)(x, y) and y < (13.2 + 3.0 * ((x / s - 24) / 10) ** 2) * s
-    ear_l, ear_r = E(14.6, 18.8, 2.0, 2.9), E(33.4, 18.8, 2.0, 2.9)
-    body = lambda x, y: (E(24, 50, 22.5, 19.0)(x, y) and y <= 47.2 * s)
-    neck = P([(20.5, 24), (27.5, 24), (27.5, 31), (20.5, 31)])
-    shirt = P([(19.0, 29.5), (29.0, 29.5), (24.0, 42.0)])
-    lapel_l = P([(17.0, 31.0), (20.5, 29.5), (24.2, 42.5), (24.0, 47.5), (17.5, 38.5), (15.0, 35.0), (17.2, 33.5)])
-    lapel_r = P([(31.0, 31.0), (27.5, 29.5), (23.8, 42.5), (24.0, 47.5), (30.5, 38.5), (33.0, 35.0), (30.8, 33.5)])
-    tie = P([(22.6, 30.2), (25.4, 30.2), (24.8, 32.4), (26.0, 39.5), (24.0, 42.0), (22.0, 39.5), (23.2, 32.4)])
-    eye_l, eye_r = E(20.2, 18.0, 1.35, 1.7), E(27.8, 18.0, 1.35, 1.7)
-    smile = lambda x, y: (E(24, 21.2, 4.2, 3.2)(x, y) and not E(24, 20.0, 4.6, 2.9)(x, y))
+    def flat(c):
+        return lambda x, y: c
 
+    cranium = E(24.0, 17.0, 10.4, 10.6, 2.3)
+    hairline = lambda x: (13.4 + 6.5 * ((x - 24.0) / 10.4) ** 4
+                          + 0.5 * math.exp(-((x - 28.0) / 2.8) ** 2)
+                          - 1.0 * math.exp(-((x - 19.5) / 1.2) ** 2))
+    crown = E(24.4, 11.6, 10.9, 6.2)
+    hair = lambda x, y: (cranium(x, y) or crown(x, y)) and y < hairline(x)
+    face = lambda x, y: (E(24.0, 17.8, 9.3, 10.2, 2.4)(x, y) or (cranium(x, y) and y < 18))
+    ear_l, ear_r = E(14.6, 19.2, 2.1, 3.0), E(33.4, 19.2, 2.1, 3.0)
+    neck = P([(20.2, 24.0), (27.8, 24.0), (27.8, 33.0), (20.2, 33.0)])
+    body = E(24.0, 49.0, 23.0, 17.0, 2.2)
+    shirt = P([(19.5, 30.0), (28.5, 30.0), (24.2, 44.0), (23.8, 44.0)])
+    collar_l = P([(19.0, 28.6), (23.4, 31.0), (22.2, 35.0), (17.8, 31.6)])
+    collar_r = P([(29.0, 28.6), (24.6, 31.0), (25.8, 35.0), (30.2, 31.6)])
+    knot = P([(22.4, 30.6), (25.6, 30.6), (25.0, 33.4), (23.0, 33.4)])
+    tie = P([(23.0, 33.0), (25.0, 33.0), (26.4, 42.0), (24.0, 44.6), (21.6, 42.0)])
+    lapel_l = P([(17.6, 31.0), (20.4, 29.6), (24.2, 44.0), (24.0, 48.5), (17.0, 39.5),
+                 (14.2, 35.6), (16.6, 34.6)])
+    lapel_r = P([(30.4, 31.0), (27.6, 29.6), (23.8, 44.0), (24.0, 48.5), (31.0, 39.5),
+                 (33.8, 35.6), (31.4, 34.6)])
+    pocket = P([(32.4, 40.2), (33.0, 37.0), (34.6, 38.4), (36.2, 36.4), (37.4, 40.0)])
+    eye_l, eye_r = E(20.0, 18.9, 1.45, 1.85), E(28.0, 18.9, 1.45, 1.85)
+    shine_l, shine_r = E(19.5, 18.2, 0.55, 0.55), E(27.5, 18.2, 0.55, 0.55)
+    brow_l = P([(17.4, 16.6), (19.6, 15.3), (22.4, 15.7), (22.4, 16.8), (19.6, 16.5), (17.6, 17.6)])
+    brow_r = P([(25.6, 15.6), (28.4, 14.4), (30.6, 15.3), (30.6, 16.5), (28.4, 15.6), (25.6, 16.8)])
+    mouth = lambda x, y: E(24.3, 22.3, 3.8, 2.8)(x, y) and y > 22.3
+    teeth = lambda x, y: mouth(x, y) and y < 23.3 and abs(x - 24.3) < 3.0
+    nose = E(24.8, 20.9, 0.8, 0.6)
+
+    def skin(x, y):
+        if x > 29.5 or (y > 25.5 and x > 21):
+            return SKIN['shade']
+        return SKIN['base']
+
+    def hair_col(x, y):
+        if abs(y - (8.6 + 0.035 * (x - 22.0) ** 2)) < 0.8 and 17 < x < 29:
+            return HAIR['shine']
+        if 19.0 < x < 20.0 and y < 13:
+            return HAIR['line']                     # the parting
+        return HAIR['hi'] if x < 19.5 else (HAIR['base'] if x < 30 else HAIR['shade'])
+
+    def suit(x, y):
+        return SUIT['base'] if x < 24 else SUIT['shade']
+
+    # (inside, colour, outlined) from back to front
     layers = [
-        (body, (52, 66, 116)),
-        (neck, (214, 152, 114)),
-        (shirt, (244, 246, 252)),
-        (tie, (206, 42, 52)),
-        (lapel_l, (76, 94, 150)),
-        (lapel_r, (40, 51, 92)),
-        (ear_l, (236, 184, 144)),
-        (ear_r, (222, 164, 126)),
-        (head, (247, 203, 164)),
-        (hair, (112, 66, 34)),
-        (eye_l, (30, 24, 36)),
-        (eye_r, (30, 24, 36)),
-        (smile, (120, 40, 40)),
+        (body, suit, True),
+        (neck, flat(SKIN['shade']), True),
+        (shirt, flat(SHIRT['base']), True),
+        (tie, lambda x, y: TIE['base'] if x < 24.6 else TIE['shade'], True),
+        (knot, flat(TIE['base']), True),
+        (collar_l, flat(SHIRT['hi']), True),
+        (collar_r, flat(SHIRT['shade']), True),
+        (lapel_l, flat(SUIT['light']), True),
+        (lapel_r, flat(SUIT['deep']), True),
+        (pocket, flat(GOLD['base']), True),
+        (ear_l, flat(SKIN['mid']), True),
+        (ear_r, flat(SKIN['shade']), True),
+        (face, skin, True),
+        (hair, hair_col, True),
+        (eye_l, flat((28, 34, 72)), False),
+        (eye_r, flat((28, 34, 72)), False),
+        (shine_l, flat(WHITE), False),
+        (shine_r, flat(WHITE), False),
+        (brow_l, flat(HAIR['line']), False),
+        (brow_r, flat(HAIR['line']), False),
+        (mouth, flat((120, 30, 40)), False),
+        (teeth, flat(WHITE), False),
+        (nose, flat(SKIN['shade']), False),
     ]
-    silhouette = [body, neck, head, hair, ear_l, ear_r]
-    outline = (22, 22, 40)
-    ow = 0.9 * s            # outline width
+    line = (24, 22, 44)
 
-    def colour(x, y):
-        inside = any(f(x, y) for f in silhouette)
-        if not inside:
-            # within the outline band around the silhouette?
-            for dx, dy in ((ow, 0), (-ow, 0), (0, ow), (0, -ow),
-                           (ow * .7, ow * .7), (-ow * .7, ow * .7),
-                           (ow * .7, -ow * .7), (-ow * .7, -ow * .7)):
-                if any(f(x + dx, y + dy) for f in silhouette):
-                    if y + dy <= 47.2 * s:
-                        return outline
+    def ring(r):
+        return [(r * math.cos(t * math.pi / 4), r * math.sin(t * math.pi / 4)) for t in range(8)]
+    outer, inner = ring(1.05), ring(0.6)
+
+    def top(x, y):
+        for i in range(len(layers) - 1, -1, -1):
+            if layers[i][0](x, y):
+                return i
+        return -1
+
+    def sample(x, y):
+        i = top(x, y)
+        if i < 0:
             return None
-        c = None
-        for f, col in layers:
-            if f(x, y):
-                c = col
-        return c
+        f, col, outlined = layers[i]
+        if outlined:
+            for dx, dy in outer:
+                if top(x + dx, y + dy) < 0 and y + dy < 48.0:
+                    return line
+            for dx, dy in inner:
+                if top(x + dx, y + dy) < i:
+                    return line
+        return col(x, y)
 
     img = []
     for py in range(size):
@@ -796,7 +928,7 @@ def draw_icon(size=48, ss=8):
             acc = [0, 0, 0, 0]
             for sy in range(ss):
                 for sx in range(ss):
-                    c = colour(px * ss + sx + 0.5, py * ss + sy + 0.5)
+                    c = sample((px + (sx + 0.5) / ss) / k, (py + (sy + 0.5) / ss) / k)
                     if c is not None:
                         acc[0] += c[0]
                         acc[1] += c[1]
@@ -813,7 +945,8 @@ def draw_icon(size=48, ss=8):
 
 
 def main(argv):
-    out = argv[1] if len(argv) > 1 else 'ui'
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = argv[1] if len(argv) > 1 else os.path.join(here, os.pardir, 'ui')
     os.makedirs(out, exist_ok=True)
     img = draw_picture()
     rects, sizes = check_picture(img)

@@ -1,0 +1,85 @@
+// Plays through the real Qt output, for sound-e2e.sh:
+//   play-sound cue FILE          plays FILE once
+//   play-sound cut LONG SHORT    plays LONG, 300 ms later opens and plays SHORT
+//   play-sound repeat FILE N     two players play FILE N times each
+// Prints one line per Play: "played" or "silent: <reason>".
+#include "Failure.h"
+#include "TMediaPlayer.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void Play(kvarn::TMediaPlayer& player, const std::string& file)
+{
+    player.SetFileName(file);
+    player.Open();
+    player.Play();
+    if (player.LastError().empty())
+        std::cout << "played" << std::endl;
+    else
+        std::cout << "silent: " << player.LastError() << std::endl;
+}
+
+int Milliseconds(const kvarn::TMediaPlayer& player)
+{
+    const kvarn::SoundData& sound = player.Sound();
+    return sound.sampleRate > 0 ? static_cast<int>(sound.Frames() * 1000 / sound.sampleRate) : 0;
+}
+
+// Runs `step` inside the event loop; a Failure ends the program with status 1.
+template <typename Step>
+void At(int ms, Step step)
+{
+    QTimer::singleShot(ms, [step] {
+        try {
+            step();
+        } catch (const kvarn::Failure& failure) {
+            std::cerr << failure.what() << std::endl;
+            QCoreApplication::exit(1);
+        }
+    });
+}
+
+// Leaves time for the sound to reach the server before the player goes.
+constexpr int kDrainMs = 800;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    kvarn::TMediaPlayer first;
+    kvarn::TMediaPlayer second;
+
+    if (mode == "cue" && argc == 3) {
+        At(0, [&] {
+            Play(first, argv[2]);
+            At(Milliseconds(first) + kDrainMs, [] { QCoreApplication::quit(); });
+        });
+    } else if (mode == "cut" && argc == 4) {
+        At(0, [&] { Play(first, argv[2]); });
+        At(300, [&] {
+            Play(first, argv[3]);
+            At(Milliseconds(first) + kDrainMs, [] { QCoreApplication::quit(); });
+        });
+    } else if (mode == "repeat" && argc == 4) {
+        const int count = std::atoi(argv[3]);
+        for (int i = 0; i < count; ++i) {
+            At(i * 100, [&] { Play(first, argv[2]); });
+            At(i * 100 + 50, [&] { Play(second, argv[2]); });
+        }
+        At(count * 100 + kDrainMs, [] { QCoreApplication::quit(); });
+    } else {
+        std::cerr << "usage: play-sound cue FILE | cut LONG SHORT | repeat FILE COUNT" << std::endl;
+        return 2;
+    }
+    return app.exec();
+}

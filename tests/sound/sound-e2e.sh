@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Real sound, end to end: play-sound plays through Qt into a private
+# PulseAudio whose pipe sink writes what it hears to out.raw.
+#   sound-e2e.sh cue|cut|no-server PLAY_SOUND SOUNDS_DIR
+set -euo pipefail
+scenario=$1 player=$2 sounds=$3
+
+T=$(mktemp -d /tmp/kvarn-sound-e2e.XXXXXX)
+mkdir -m 700 "$T/xdg" "$T/home"
+export XDG_RUNTIME_DIR=$T/xdg HOME=$T/home QT_QPA_PLATFORM=offscreen
+unset PULSE_SERVER PULSE_SINK DISPLAY WAYLAND_DISPLAY
+reader=
+
+cleanup() {
+  if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
+    local pid
+    pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid")
+    timeout 5 pulseaudio -k >/dev/null 2>&1 || true
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  [ -z "$reader" ] || kill "$reader" 2>/dev/null || true
+  rm -rf "$T"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ ! -f "$T/pa.log" ] || { echo "--- pulseaudio log" >&2; tail -n 20 "$T/pa.log" >&2; }
+  exit 1
+}
+
+start_pulse() {
+  mkfifo "$T/pipe"
+  timeout 20 pulseaudio -D -n --exit-idle-time=-1 --log-target="file:$T/pa.log" \
+    --load=module-native-protocol-unix \
+    --load="module-pipe-sink sink_name=pipe file=$T/pipe format=s16le rate=44100 channels=1 use_system_clock_for_timing=yes" \
+    </dev/null >/dev/null 2>&1 || fail "pulseaudio did not start"
+  for _ in $(seq 100); do
+    timeout 5 pactl info >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  timeout 5 pactl info >/dev/null 2>&1 || fail "pulseaudio does not answer"
+  cat "$T/pipe" >"$T/out.raw" 2>/dev/null &
+  reader=$!
+}
+
+# Ends the server, so the pipe closes and the reader has all of it.
+stop_pulse() {
+  sleep 0.3
+  timeout 5 pulseaudio -k >/dev/null 2>&1 || true
+  timeout 10 tail --pid="$reader" -f /dev/null || fail "pipe reader did not end"
+  reader=
+}
+
+# Prints: peak (0..1), seconds of loud samples, seconds from first to last
+# loud sample. Loud: above 3% of full scale.
+measure() {
+  local peak
+  peak=$(sox -t raw -r 44100 -e signed -b 16 -c 1 "$T/out.raw" -n stat 2>&1 |
+    awk '/^Maximum amplitude/ { print $3 }')
+  od -An -v -t d2 -w2 "$T/out.raw" | awk -v peak="${peak:-0}" '
+    { v = $1 < 0 ? -$1 : $1 }
+    v > 983 { if (!first) first = NR; last = NR; loud++ }
+    END { printf "%s %.3f %.3f\n", peak, loud / 44100, first ? (last - first) / 44100 : 0 }'
+}
+
+# check NAME VALUE OP LIMIT
+check() {
+  awk -v v="$2" -v l="$4" "BEGIN { exit !(v $3 l) }" || fail "$1 is $2, expected $3 $4"
+}
+
+run_player() {
+  timeout 30 "$player" "$@" >"$T/stdout" 2>"$T/stderr" || {
+    cat "$T/stderr" >&2
+    fail "play-sound $* ended with status $?"
+  }
+  cat "$T/stdout"
+}
+
+case $scenario in
+cue)
+  # The click is 40 ms: it must be heard whole, not cut when the sink idles.
+  start_pulse
+  run_player cue "$sounds/click.wav"
+  stop_pulse
+  read -r peak loud span < <(measure)
+  echo "click: peak $peak, loud ${loud}s, span ${span}s"
+  grep -qx played "$T/stdout" || fail "the click was not played"
+  check "peak" "$peak" ">" 0.25
+  check "loud time" "$loud" ">" 0.004
+  check "span" "$span" "<" 0.1
+  ;;
+cut)
+  sox -D -R -n -r 44100 -b 16 -c 1 "$T/long.wav" synth 4 sine 440 vol 0.5
+  start_pulse
+  run_player cut "$T/long.wav" "$sounds/info.wav"
+  stop_pulse
+  read -r peak loud span < <(measure)
+  echo "4 s tone cut by the chime: peak $peak, loud ${loud}s, span ${span}s"
+  [ "$(grep -cx played "$T/stdout")" -eq 2 ] || fail "both sounds should have played"
+  check "peak" "$peak" ">" 0.3
+  check "loud time" "$loud" ">" 0.5
+  check "span" "$span" "<" 1.5
+  ;;
+no-server)
+  export PULSE_SERVER=unix:$T/nothing-here
+  start=$(date +%s)
+  run_player repeat "$sounds/click.wav" 3
+  echo "stderr:"
+  cat "$T/stderr"
+  [ "$(grep -c '^silent: ' "$T/stdout")" -eq 6 ] || fail "every play should have been silent"
+  [ "$(wc -l <"$T/stderr")" -le 1 ] || fail "more than one line on stderr"
+  check "run time" "$(($(date +%s) - start))" "<" 10
+  ;;
+*)
+  fail "unknown scenario $scenario"
+  ;;
+esac
+echo "ok"

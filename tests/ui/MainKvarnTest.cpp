@@ -1,0 +1,258 @@
+// The main window's logic under the offscreen platform.
+#include "CodePage.h"
+#include "Fonts.h"
+#include "MainKvarn.h"
+#include "PhraseTables.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+using namespace kvarn;
+
+namespace {
+
+class RecordingErrors final : public ErrorReporter {
+public:
+    void Report(const std::string& message) override { messages.push_back(message); }
+    std::vector<std::string> messages;
+};
+
+QString Qt1251(std::span<const std::string> table, std::size_t index)
+{
+    return QString::fromStdString(Cp1251ToUtf8(table[index]));
+}
+
+const char* const kBrain =
+    "ПРИВЕТ\n*\nЗдравствуй, друг.\n%\n"
+    "ДУРАК\n*\nmСам такой!\n%\n";
+
+} // namespace
+
+class MainKvarnTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempDir> dir;
+    test::FixedClock clock;
+    RandomSource random{clock};
+    RecordingErrors errors;
+
+    std::unique_ptr<TForm1> MakeForm(const char* utf8Brain)
+    {
+        dir = std::make_unique<test::TempDir>();
+        std::string path = (dir->Path() / "brain/answer.brain").string();
+        if (utf8Brain)
+            dir->Write("brain/answer.brain", Utf8ToCp1251(utf8Brain));
+        errors.messages.clear();
+        clock.Set(0);
+        return std::make_unique<TForm1>(random, errors, path);
+    }
+
+    static void Type(QWidget* w, const QString& text)
+    {
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    static void Enter(QWidget* w, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::Key key = Qt::Key_Return)
+    {
+        QTest::keyClick(w, key, modifiers);
+    }
+
+    static void Mouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        MouseAt(target, type, target->mapToGlobal(local), button, held);
+    }
+
+    // The pointer at a screen position; the event carries it in the target's
+    // coordinates as they are now, like the window system's grab does.
+    static void MouseAt(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, target->mapFromGlobal(global), global, button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+private slots:
+    void initTestCase() { LoadFonts(); }
+
+    void startUpShowsAGreetingInTheShapedWindow()
+    {
+        auto form = MakeForm(nullptr);
+        dir->Write("brain/answer.brain", Utf8ToCp1251(kBrain));
+        clock.Set(test::FixedClock::ForIndex(3, 10));
+        form = std::make_unique<TForm1>(random, errors, (dir->Path() / "brain/answer.brain").string());
+        errors.messages.clear();
+        QVERIFY(errors.messages.empty());
+        QCOMPARE(form->Label1->text(), Qt1251(Greetings(), 3));
+        QCOMPARE(form->size(), QSize(162, 251));
+        QVERIFY(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(form->windowTitle(), QString::fromUtf8("Л.Л.Кварн"));
+        QVERIFY(!form->mask().contains(QPoint(0, 0)));
+        QVERIFY(!form->mask().contains(QPoint(112, 90))); // between the tail and the head
+        QVERIFY(form->mask().contains(QPoint(80, 40)));
+        QCOMPARE(form->Engine().Memo1().Width(), TForm1::kMemoWidth);
+        QCOMPARE(form->Label1->geometry(), QRect(8, 8, 147, 65));
+        QCOMPARE(form->Edit1->geometry(), QRect(7, 230, 150, 16));
+        QCOMPARE(form->Label2->pos(), QPoint(128, 8));
+        QCOMPARE(form->Label3->pos(), QPoint(144, 8));
+        form->ShowCentered();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    }
+
+    void missingBrainLeavesTheBubbleEmptyAndEveryEnterFails()
+    {
+        auto form = MakeForm(nullptr);
+        QCOMPARE(errors.messages, std::vector<std::string>{"Invalid filename"});
+        QVERIFY(form->Label1->text().isEmpty());
+        QCOMPARE(form->Engine().Memo1().Width(), LineStore::kCreatedWidth);
+        for (int i = 0; i < 2; ++i) {
+            Type(form->Edit1, QString::fromUtf8("привет"));
+            Enter(form->Edit1);
+            QVERIFY(form->Edit1->text().isEmpty());
+            QVERIFY(form->Label1->text().isEmpty());
+        }
+        QCOMPARE(errors.messages, (std::vector<std::string>{"Invalid filename", "I/O error 104", "I/O error 104"}));
+    }
+
+    void enterAnswersAndEmptiesTheLine()
+    {
+        auto form = MakeForm(kBrain);
+        const QString greeting = form->Label1->text();
+        Enter(form->Edit1); // empty line: nothing
+        QCOMPARE(form->Label1->text(), greeting);
+        QCOMPARE(form->Engine().Memo1().Count(), 1u);
+
+        Type(form->Edit1, QString::fromUtf8("ну привет"));
+        QTest::keyClick(form->Edit1, Qt::Key_Tab);
+        QTest::keyClick(form->Edit1, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(form->Edit1->text(), QString::fromUtf8("ну привет"));
+        QCOMPARE(form->Label1->text(), greeting);
+
+        const std::pair<Qt::KeyboardModifiers, Qt::Key> enters[] = {
+            {Qt::NoModifier, Qt::Key_Return}, {Qt::ShiftModifier, Qt::Key_Return},
+            {Qt::ControlModifier, Qt::Key_Return}, {Qt::AltModifier, Qt::Key_Return}, {Qt::KeypadModifier, Qt::Key_Enter},
+        };
+        for (const auto& [modifiers, key] : enters) {
+            form->Label1->setText(QString());
+            if (form->Edit1->text().isEmpty())
+                Type(form->Edit1, QString::fromUtf8("ПрИвЕт"));
+            Enter(form->Edit1, modifiers, key);
+            QVERIFY(form->Edit1->text().isEmpty());
+            QCOMPARE(form->Label1->text(), QString::fromUtf8("Здравствуй, друг."));
+        }
+        Type(form->Edit1, QString::fromUtf8("日本"));
+        Enter(form->Edit1);
+        QCOMPARE(form->Label1->text(), Qt1251(DontKnowPhrases(), 0));
+        QVERIFY(errors.messages.empty());
+    }
+
+    void moodThroughTheWindow()
+    {
+        auto form = MakeForm(kBrain);
+        const char* const steps[][2] = {
+            {"дурак", "Сам такой!"},
+        };
+        Type(form->Edit1, QString::fromUtf8(steps[0][0]));
+        Enter(form->Edit1);
+        QCOMPARE(form->Label1->text(), QString::fromUtf8(steps[0][1]));
+        Type(form->Edit1, QString::fromUtf8("привет"));
+        Enter(form->Edit1);
+        QCOMPARE(form->Label1->text(), Qt1251(OffendedPhrases(), 0));
+        Type(form->Edit1, QString::fromUtf8("привет"));
+        Enter(form->Edit1);
+        QCOMPARE(form->Label1->text(), Qt1251(ForgivePhrases(), 0));
+        Type(form->Edit1, QString::fromUtf8("привет"));
+        Enter(form->Edit1);
+        QCOMPARE(form->Label1->text(), QString::fromUtf8("Здравствуй, друг."));
+    }
+
+    void dragMovesTheWindowByThePointersTravel()
+    {
+        auto form = MakeForm(kBrain);
+        form->ShowCentered();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        struct Case {
+            const char* name;
+            QWidget* target;
+            QPoint press;
+        };
+        const Case cases[] = {
+            {"bubble text", form->Label1, QPoint(50, 30)},
+            {"picture", form->Image1, QPoint(80, 150)},
+            {"bare window", form.get(), QPoint(80, 150)},
+        };
+        for (const auto& c : cases) {
+            const QPoint start = form->pos();
+            const QPoint pressed = c.target->mapToGlobal(c.press);
+            MouseAt(c.target, QEvent::MouseButtonPress, pressed, Qt::LeftButton, Qt::LeftButton);
+            QVERIFY2(form->Dragging(), c.name);
+            for (const QPoint travel : {QPoint(30, -20), QPoint(-200, 40), QPoint(-500, -400)}) {
+                MouseAt(c.target, QEvent::MouseMove, pressed + travel, Qt::NoButton, Qt::LeftButton);
+                QCOMPARE(form->pos(), start + travel);
+                QCOMPARE(c.target->mapToGlobal(c.press), pressed + travel); // the grabbed point stays under the pointer
+            }
+            MouseAt(c.target, QEvent::MouseButtonRelease, pressed, Qt::LeftButton, Qt::NoButton);
+            QVERIFY2(!form->Dragging(), c.name);
+            MouseAt(c.target, QEvent::MouseMove, pressed + QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+            QCOMPARE(form->pos(), start + QPoint(-500, -400));
+            form->move(start);
+        }
+    }
+
+    void onlyALeftPressStartsAndAnyReleaseEndsADrag()
+    {
+        auto form = MakeForm(kBrain);
+        form->ShowCentered();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const QPoint start = form->pos();
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            Mouse(form->Image1, QEvent::MouseButtonPress, QPoint(80, 150), button, button);
+            Mouse(form->Image1, QEvent::MouseMove, QPoint(120, 150), Qt::NoButton, button);
+            QVERIFY(!form->Dragging());
+            QCOMPARE(form->pos(), start);
+            Mouse(form->Image1, QEvent::MouseButtonRelease, QPoint(120, 150), button, Qt::NoButton);
+        }
+        // A right release during a left drag ends it although left is held.
+        Mouse(form->Image1, QEvent::MouseButtonPress, QPoint(80, 150), Qt::LeftButton, Qt::LeftButton);
+        Mouse(form->Image1, QEvent::MouseButtonRelease, QPoint(80, 150), Qt::RightButton, Qt::LeftButton);
+        Mouse(form->Image1, QEvent::MouseMove, QPoint(120, 150), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(form->pos(), start);
+        // A move without the left button means its release went elsewhere.
+        Mouse(form->Image1, QEvent::MouseButtonPress, QPoint(80, 150), Qt::LeftButton, Qt::LeftButton);
+        Mouse(form->Image1, QEvent::MouseMove, QPoint(90, 150), Qt::NoButton, Qt::RightButton);
+        QVERIFY(!form->Dragging());
+        QCOMPARE(form->pos(), start);
+        // Presses on "x", "?" and the input line never drag.
+        for (QWidget* w : std::initializer_list<QWidget*>{form->Label2, form->Label3, form->Edit1}) {
+            Mouse(w, QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+            QVERIFY(!form->Dragging());
+            Mouse(w, QEvent::MouseButtonRelease, QPoint(40, 40), Qt::LeftButton, Qt::NoButton);
+        }
+    }
+
+    void clickOnXEndsTheProgram()
+    {
+        auto form = MakeForm(kBrain);
+        form->ShowCentered();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        bool timedOut = false;
+        QTimer::singleShot(0, [&] { QTest::mouseClick(form->Label3, Qt::LeftButton); });
+        QTimer::singleShot(5000, [&] {
+            timedOut = true;
+            QApplication::exit(1);
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!timedOut);
+    }
+};
+
+QTEST_MAIN(MainKvarnTest)
+#include "MainKvarnTest.moc"

@@ -1,0 +1,100 @@
+#include "Controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kvarn {
+
+MouseForwarding::MouseForwarding(QWidget* parent, MouseSink& sink) : QWidget(parent), sink_(sink)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void MouseForwarding::mousePressEvent(QMouseEvent* event)
+{
+    sink_.MouseDown(this, event);
+}
+
+void MouseForwarding::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    sink_.MouseDown(this, event); // a double click starts a drag like a press
+}
+
+void MouseForwarding::mouseMoveEvent(QMouseEvent* event)
+{
+    sink_.MouseMove(this, event);
+}
+
+void MouseForwarding::mouseReleaseEvent(QMouseEvent* event)
+{
+    sink_.MouseUp(this, event);
+}
+
+PictureView::PictureView(QWidget* parent, MouseSink& sink, QPixmap picture)
+    : MouseForwarding(parent, sink), picture_(std::move(picture))
+{
+    resize(picture_.size());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawPixmap(0, 0, picture_);
+}
+
+BubbleLabel::BubbleLabel(QWidget* parent, MouseSink& sink) : MouseForwarding(parent, sink)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BubbleLabel::setText(const QString& text)
+{
+    text_ = text;
+    update();
+}
+
+void BubbleLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    // Without TextDontClip the block is centred and clipped to the box, so an
+    // over-tall reply loses lines at the top and the bottom alike.
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::TextExpandTabs, text_);
+}
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
+    : QLabel(text, parent), onClick_(std::move(onClick))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAutoFillBackground(true);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click)
+        onClick_();
+}
+
+InputLine::InputLine(QWidget* parent, std::function<bool(QKeyEvent*)> onKeyDown)
+    : QLineEdit(parent), onKeyDown_(std::move(onKeyDown))
+{
+}
+
+void InputLine::keyPressEvent(QKeyEvent* event)
+{
+    if (!onKeyDown_(event))
+        QLineEdit::keyPressEvent(event);
+}
+
+} // namespace kvarn

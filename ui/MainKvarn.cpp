@@ -1,0 +1,207 @@
+#include "MainKvarn.h"
+
+#include "BitmapToRegion.h"
+#include "CodePage.h"
+#include "Failure.h"
+#include "Fonts.h"
+#include "PhraseTables.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QWindow>
+
+#include <climits>
+
+namespace kvarn {
+namespace {
+
+QString ToQt(const std::string& cp1251)
+{
+    return QString::fromStdString(Cp1251ToUtf8(cp1251));
+}
+
+// Pixel advances of every Windows-1251 byte in `font`, for the line store.
+GlyphWidths MeasureGlyphs(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    QStringDecoder decode("windows-1251");
+    GlyphWidths widths{};
+    for (int byte = 0x20; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const QString text = decode(QByteArrayView(&c, 1));
+        widths[static_cast<std::size_t>(byte)] = static_cast<std::uint16_t>(metrics.horizontalAdvance(text));
+    }
+    return widths;
+}
+
+bool OnNativeWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
+TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
+      errors_(errors), brainPath_(std::move(brainPath)), random_(random), conversation_(random)
+{
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setFont(WindowFont(11));
+
+    Image1 = new PictureView(this, *this, QPixmap(QStringLiteral(":/picture.bmp")));
+    Image1->move(0, 0);
+
+    Label1 = new BubbleLabel(this, *this);
+    Label1->setGeometry(8, 8, 147, 65);
+
+    const auto makeCorner = [this](const char* text, int left, std::function<void()> onClick) {
+        auto* label = new ClickLabel(QString::fromLatin1(text), this, std::move(onClick));
+        label->setFont(WindowFont(13, true));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+        label->adjustSize();
+        label->move(left, 8);
+        return label;
+    };
+    Label2 = makeCorner("?", 128, [] {});
+    Label3 = makeCorner("x", 144, [this] { Label3Click(); });
+
+    Edit1 = new InputLine(this, [this](QKeyEvent* event) { return Edit1KeyDown(event); });
+    Edit1->setGeometry(7, 230, 150, 16);
+    Edit1->setFrame(false);
+    Edit1->setMaxLength(INT_MAX);
+    Edit1->setFont(WindowFont(11));
+    QPalette palette = Edit1->palette();
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, QColor(0, 255, 0));
+    Edit1->setPalette(palette);
+    Edit1->setFocus();
+
+    conversation_.Memo1().SetGlyphWidths(MeasureGlyphs(font()));
+
+    FormCreate();
+}
+
+template <typename Handler>
+void TForm1::Guarded(Handler handler)
+{
+    try {
+        handler();
+    } catch (const Failure& failure) {
+        errors_.Report(failure.what());
+    }
+}
+
+void TForm1::FormCreate()
+{
+    Guarded([this] {
+        setWindowFlag(Qt::FramelessWindowHint);
+        const QImage picture = Image1->Picture().toImage();
+        setFixedSize(picture.width(), picture.height());
+        setMask(BitmapToRegion(picture));
+        conversation_.OpenBrainFile(brainPath_);
+        Label1->setText(ToQt(conversation_.Greeting()));
+        conversation_.Memo1().SetWidth(kMemoWidth);
+        DragActive = false;
+        conversation_.ResetMood();
+    });
+}
+
+void TForm1::ShowCentered()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2));
+    show();
+    activateWindow();
+    Edit1->setFocus();
+}
+
+bool TForm1::Edit1KeyDown(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (Edit1->text().isEmpty())
+        return true;
+    const std::string phrase = Utf8ToCp1251(Edit1->text().toStdString());
+    Edit1->clear();
+    Guarded([&] { Label1->setText(ToQt(conversation_.Respond(phrase))); });
+    return true;
+}
+
+void TForm1::Label3Click()
+{
+    QApplication::quit();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    QApplication::quit();
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event)
+{
+    MouseDown(this, event);
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    MouseDown(this, event);
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event)
+{
+    MouseMove(this, event);
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event)
+{
+    MouseUp(this, event);
+}
+
+// FormMouseDown, Image1MouseDown and Label1MouseDown: a left press starts a drag.
+void TForm1::MouseDown(QWidget*, QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (OnNativeWayland()) {
+        // Wayland lets no client place its window; the compositor moves it.
+        windowHandle()->startSystemMove();
+        return;
+    }
+    DragActive = true;
+    DragStartX = event->position().toPoint().x();
+    DragStartY = event->position().toPoint().y();
+}
+
+// FormMouseMove, Image1MouseMove and Label1MouseMove: left + X - DragStartX.
+void TForm1::MouseMove(QWidget* sender, QMouseEvent* event)
+{
+    if (!DragActive)
+        return;
+    if (!event->buttons().testFlag(Qt::LeftButton)) {
+        // The left release went elsewhere (the grab was taken away): the drag is over.
+        DragActive = false;
+        return;
+    }
+    // X and Y from the pointer's screen position and the window's current
+    // place, so that moves queued before the last move() do not count twice.
+    const QPoint at = sender->mapFromGlobal(event->globalPosition().toPoint());
+    move(x() + at.x() - DragStartX, y() + at.y() - DragStartY);
+}
+
+// FormMouseUp, Image1MouseUp and Label1MouseUp: any button ends the drag.
+void TForm1::MouseUp(QWidget*, QMouseEvent*)
+{
+    DragActive = false;
+}
+
+} // namespace kvarn

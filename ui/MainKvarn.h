@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Controls.h"
+#include "Conversation.h"
+#include "ErrorBox.h"
+
+#include <QWidget>
+
+#include <string>
+
+namespace kvarn {
+
+// The character's window: the picture in its own shape, frameless and above
+// other windows, with the speech bubble, "?", "x" and the input line on it.
+class TForm1 final : public QWidget, private MouseSink {
+public:
+    static constexpr int kMemoWidth = 700;
+
+    TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath = NativePath(kBrainFileName));
+
+    // Shows the window centred on the primary screen with the input line focused.
+    void ShowCentered();
+
+    // Handlers, public so that tests can drive them as the window system does.
+    bool Edit1KeyDown(QKeyEvent* event);
+    void Label3Click();
+
+    PictureView* Image1;
+    BubbleLabel* Label1;
+    ClickLabel* Label2;
+    ClickLabel* Label3;
+    InputLine* Edit1;
+
+    const Conversation& Engine() const { return conversation_; }
+    bool Dragging() const { return DragActive; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void MouseDown(QWidget* sender, QMouseEvent* event) override;
+    void MouseMove(QWidget* sender, QMouseEvent* event) override;
+    void MouseUp(QWidget* sender, QMouseEvent* event) override;
+
+    // Runs a handler; a failure ends it and goes to the error box.
+    template <typename Handler>
+    void Guarded(Handler handler);
+
+    ErrorReporter& errors_;
+    std::string brainPath_;
+    RandomSource& random_;
+    Conversation conversation_;
+
+    bool DragActive = false;
+    int DragStartX = 0;
+    int DragStartY = 0;
+};
+
+} // namespace kvarn
