@@ -1,0 +1,44 @@
+# Shared by the end-to-end scripts: a private X server, helpers to find and
+# probe windows, and cleanup on every exit path. Source it; it sets DISPLAY.
+set -eu  # no pipefail: `... | grep -q` closes the pipe early by design
+
+E2E_TMP=$(mktemp -d /tmp/kvarn-e2e-XXXXXX)
+E2E_PIDS=()
+cleanup() {
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$E2E_TMP"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+start_x() {
+  Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
+  E2E_PIDS+=($!)
+  for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.05; done
+  [ -s "$E2E_TMP/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$E2E_TMP/display")"
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+}
+
+# Waits for a viewable window of the given size; prints its id.
+wait_window() {
+  local size=$1
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+      if xwininfo -id "$id" 2>/dev/null | grep -q "geometry ${size}+"; then echo "$id"; return 0; fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+window_pos() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x","y}'; }
+
+# The window under the screen point X Y.
+window_at() { xdotool mousemove "$1" "$2" getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
+
+# Writes a UTF-8 brain as Windows-1251.
+write_brain() { mkdir -p "$(dirname "$1")"; iconv -f UTF-8 -t CP1251 > "$1"; }
