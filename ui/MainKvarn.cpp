@@ -4,7 +4,9 @@
 #include "CodePage.h"
 #include "Failure.h"
 #include "Fonts.h"
+#include "ModalScope.h"
 #include "PhraseTables.h"
+#include "UnitHelp.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,9 +49,10 @@ bool OnNativeWayland()
 
 } // namespace
 
-TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath)
+TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath, std::unique_ptr<AudioOutput> output)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
-      errors_(errors), brainPath_(std::move(brainPath)), random_(random), conversation_(random)
+      MediaPlayer1(std::move(output)), errors_(errors), brainPath_(std::move(brainPath)), random_(random),
+      conversation_(random)
 {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setFont(WindowFont(11));
@@ -71,7 +74,7 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
         label->move(left, 8);
         return label;
     };
-    Label2 = makeCorner("?", 128, [] {});
+    Label2 = makeCorner("?", 128, [this] { Label2Click(); });
     Label3 = makeCorner("x", 144, [this] { Label3Click(); });
 
     Edit1 = new InputLine(this, [this](QKeyEvent* event) { return Edit1KeyDown(event); });
@@ -139,6 +142,19 @@ bool TForm1::Edit1KeyDown(QKeyEvent* event)
 void TForm1::Label3Click()
 {
     QApplication::quit();
+}
+
+void TForm1::Label2Click()
+{
+    Guarded([this] {
+        MediaPlayer1.SetFileName(kClickCue);
+        MediaPlayer1.Open();
+        MediaPlayer1.Play();
+        if (Form2) {
+            ModalScope modal(this);
+            Form2->exec();
+        }
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "Conversation.h"
 #include "ErrorBox.h"
+#include "TMediaPlayer.h"
 
 #include <QWidget>
 
@@ -10,13 +11,20 @@
 
 namespace kvarn {
 
+class TForm2;
+
 // The character's window: the picture in its own shape, frameless and above
 // other windows, with the speech bubble, "?", "x" and the input line on it.
 class TForm1 final : public QWidget, private MouseSink {
 public:
     static constexpr int kMemoWidth = 700;
+    static constexpr const char* kClickCue = "sounds\\click.wav";
 
-    TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath = NativePath(kBrainFileName));
+    TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath = NativePath(kBrainFileName),
+           std::unique_ptr<AudioOutput> output = nullptr);
+
+    // The About window that "?" opens, created after this window.
+    void SetAboutWindow(TForm2* about) { Form2 = about; }
 
     // Shows the window centred on the primary screen with the input line focused.
     void ShowCentered();
@@ -24,12 +32,14 @@ public:
     // Handlers, public so that tests can drive them as the window system does.
     bool Edit1KeyDown(QKeyEvent* event);
     void Label3Click();
+    void Label2Click();
 
     PictureView* Image1;
     BubbleLabel* Label1;
     ClickLabel* Label2;
     ClickLabel* Label3;
     InputLine* Edit1;
+    TMediaPlayer MediaPlayer1;
 
     const Conversation& Engine() const { return conversation_; }
     bool Dragging() const { return DragActive; }
@@ -55,6 +65,7 @@ private:
     std::string brainPath_;
     RandomSource& random_;
     Conversation conversation_;
+    TForm2* Form2 = nullptr;
 
     bool DragActive = false;
     int DragStartX = 0;

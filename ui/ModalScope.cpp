@@ -13,15 +13,20 @@ void SetStayOnTop(QWidget* window, bool onTop)
         window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
+int ModalScope::depth_ = 0;
+
 ModalScope::ModalScope(QWidget* mainWindow)
-    : mainWindow_(mainWindow), wasOnTop_(mainWindow && mainWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    : mainWindow_(mainWindow),
+      wasOnTop_(depth_ == 0 && mainWindow && mainWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
 {
+    ++depth_;
     if (wasOnTop_)
         SetStayOnTop(mainWindow_, false);
 }
 
 ModalScope::~ModalScope()
 {
+    --depth_;
     if (wasOnTop_)
         SetStayOnTop(mainWindow_, true);
 }

@@ -2,6 +2,7 @@
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "MainKvarn.h"
+#include "UnitHelp.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -26,13 +27,16 @@ int main(int argc, char** argv)
     PreferX11WhenAvailable();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvarn"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kvarn::kApplicationTitle));
+    // The title is set on each window, not as the display name, which Qt
+    // would append to every window's title ("About" must stay "About").
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     kvarn::LoadFonts();
 
     kvarn::ErrorBox errorBox;
     kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox);
     errorBox.SetMainWindow(&Form1);
+    kvarn::TForm2 Form2(errorBox);
+    Form1.SetAboutWindow(&Form2);
 
     Form1.ShowCentered();
     return app.exec();

@@ -23,6 +23,15 @@ start_x() {
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 }
 
+# A small window manager, for what only a window manager carries out: the
+# stacking states of mapped windows.
+start_wm() {
+  HOME="$E2E_TMP" jwm >"$E2E_TMP/jwm.log" 2>&1 &
+  E2E_PIDS+=($!)
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0; sleep 0.1; done
+  fail "jwm did not start"
+}
+
 # Waits for a viewable window of the given size; prints its id.
 wait_window() {
   local size=$1

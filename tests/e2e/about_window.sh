@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# "?" opens the About window in front of the character; closing it returns.
+# Usage: about_window.sh PATH/TO/kvarn PATH/TO/sounds
+source "$(dirname "$0")/xsession.sh"
+KVARN=$(realpath "$1")
+start_x
+start_wm
+cp -r "$2" "$E2E_TMP/sounds"
+cd "$E2E_TMP"
+printf 'X\n*\nY\n%%\n' | write_brain brain/answer.brain
+
+"$KVARN" >"$E2E_TMP/kvarn.log" 2>&1 &
+KVARN_PID=$!
+E2E_PIDS+=($KVARN_PID)
+W=$(wait_window 162x251) || fail "the window did not appear"
+
+xdotool mousemove $((431 + 132)) $((258 + 15)) click 1
+about=""
+for _ in $(seq 50); do
+  about=$(xdotool search --onlyvisible --name '^About$' 2>/dev/null | head -1)
+  [ -n "$about" ] && break
+  sleep 0.1
+done
+[ -n "$about" ] || fail "no window titled About after a click on ?"
+xwininfo -id "$about" | grep -q "geometry 200x209+" || fail "About is $(xwininfo -id "$about" | grep geometry)"
+xprop -id "$about" _NET_WM_NAME | grep -q '= "About"$' || fail "About is titled $(xprop -id "$about" _NET_WM_NAME)"
+xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && fail "the main window stays above the About window"
+[ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/about.png"
+pass "? opens the About window, 200 x 209, in front of the character"
+
+xdotool windowfocus --sync "$about" key Escape
+for _ in $(seq 50); do
+  [ -z "$(xdotool search --onlyvisible --name '^About$' 2>/dev/null)" ] && break
+  sleep 0.1
+done
+[ -z "$(xdotool search --onlyvisible --name '^About$' 2>/dev/null)" ] || fail "the About window did not close"
+xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the main window is not on top again"
+kill -0 "$KVARN_PID" || fail "the program ended"
+pass "closing it returns to the character, on top again"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ErrorBox.h"
+#include "TMediaPlayer.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QTabWidget;
+class QWidget;
+
+namespace kvarn {
+
+// The About window: two tabs of fixed text, shown modally from "?". Changing
+// tabs plays the information cue; opening the window does not.
+class TForm2 final : public QDialog {
+public:
+    static constexpr const char* kInfoCue = "sounds/info.wav";
+
+    explicit TForm2(ErrorReporter& errors, std::unique_ptr<AudioOutput> output = nullptr);
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    TMediaPlayer MediaPlayer1;
+
+    bool InfoSoundArmed() const { return InfoSoundArmed_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    // The show handler of both tabs.
+    void TabSheetShow();
+
+    ErrorReporter& errors_;
+    bool InfoSoundArmed_ = false;
+    bool shownBefore_ = false;
+};
+
+} // namespace kvarn
