@@ -1,0 +1,635 @@
+#include "BrainLint.h"
+
+#include "BrainFile.h"
+#include "CodePage.h"
+#include "Conversation.h"
+#include "Failure.h"
+#include "FirstLineIndex.h"
+#include "LineStore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+namespace kvarn::lint {
+namespace {
+
+constexpr int kStoreWidth = 700;        // the window's hidden text box
+constexpr std::size_t kShortKeyword = 3; // this short, a keyword fires inside other words
+constexpr std::size_t kQuoteLimit = 40;
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+constexpr std::string_view kSampleMark = "\\\\>";
+constexpr char kEndOfFile = 0x1A;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool HasLowerCase(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return IsLowerCase1251(static_cast<unsigned char>(c)); });
+}
+
+// Letters and digits of Windows-1251, the bytes words are made of.
+bool IsWordByte(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 ||
+           c == 0xB8;
+}
+
+bool IsCapital(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF) || c == 0xA8;
+}
+
+// Brain text for a message: UTF-8, control bytes escaped, long text shortened.
+std::string Quote(std::string_view cp1251)
+{
+    const bool cut = cp1251.size() > kQuoteLimit;
+    if (cut)
+        cp1251 = cp1251.substr(0, kQuoteLimit);
+    std::string shown;
+    for (const char c : cp1251) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            shown += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return '"' + Cp1251ToUtf8(shown) + (cut ? "...\"" : "\"");
+}
+
+std::string AtLine(std::size_t line)
+{
+    return "line " + std::to_string(line);
+}
+
+std::string AndMore(std::size_t lines)
+{
+    return lines > 1 ? " (and on " + std::to_string(lines - 1) + " more line" + (lines > 2 ? "s" : "") + ")" : "";
+}
+
+// Lines on which a byte-level fault shows, reported once at the first.
+struct Occurrence {
+    std::size_t first = 0;
+    std::size_t lines = 0;
+
+    void Add(std::size_t line)
+    {
+        if (line == last_)
+            return;
+        if (lines++ == 0)
+            first = line;
+        last_ = line;
+    }
+
+private:
+    std::size_t last_ = 0;
+};
+
+// Walks the raw bytes as BrainFile would cut them into lines, for the faults
+// that lines no longer show: the encoding, NUL bytes and 0x1A marks.
+class ByteScanner {
+public:
+    std::string byteOrderMark; // "UTF-8", "UTF-16" or empty
+    Occurrence utf8;
+    Occurrence nul;
+    Occurrence cut;            // 0x1A inside a line with text after it
+    std::size_t earlyEnd = 0;  // line of a 0x1A ending the file before more text
+    bool endsCutLine = false;  // that 0x1A follows another on its line
+
+    bool Done() const { return ended_ && earlyEnd != 0; }
+
+    void Feed(std::string_view chunk)
+    {
+        for (const char c : chunk) {
+            if (head_.size() < 3)
+                head_ += c;
+            if (ended_) {
+                if (c != '\r' && c != '\n' && c != kEndOfFile) {
+                    earlyEnd = endLine_;
+                    return;
+                }
+                continue;
+            }
+            if (c == kEndOfFile) {
+                // At a line start, or where the rest of a cut line is being
+                // skipped, 0x1A ends the file; elsewhere it cuts the line.
+                if (lineStart_ || skipping_) {
+                    endsCutLine = skipping_;
+                    CloseCut();
+                    ended_ = true;
+                    endLine_ = line_;
+                } else {
+                    skipping_ = true;
+                    cutHidesText_ = false;
+                }
+                continue;
+            }
+            if (c == '\n') {
+                CloseCut();
+                ++line_;
+                lineStart_ = true;
+                lead_ = false;
+                run_ = 0;
+                continue;
+            }
+            lineStart_ = false;
+            if (skipping_) {
+                cutHidesText_ = cutHidesText_ || c != '\r';
+                continue;
+            }
+            if (c == '\0')
+                nul.Add(line_);
+            Utf8(static_cast<unsigned char>(c));
+        }
+    }
+
+    void Finish()
+    {
+        CloseCut();
+        if (head_.starts_with("\xEF\xBB\xBF"))
+            byteOrderMark = "UTF-8";
+        else if (head_.starts_with("\xFF\xFE") || head_.starts_with("\xFE\xFF"))
+            byteOrderMark = "UTF-16";
+    }
+
+private:
+    void CloseCut()
+    {
+        if (skipping_ && cutHidesText_)
+            cut.Add(line_);
+        skipping_ = false;
+    }
+
+    // Cyrillic in UTF-8 is 0xD0 or 0xD1 and a continuation byte; two such
+    // letters in a row hardly ever happen in Windows-1251 text ("РЁ", "С»").
+    void Utf8(unsigned char c)
+    {
+        if (lead_) {
+            lead_ = false;
+            if (c >= 0x80 && c <= 0xBF) {
+                if (++run_ >= 2)
+                    utf8.Add(line_);
+                return;
+            }
+            run_ = 0;
+        }
+        if (c == 0xD0 || c == 0xD1)
+            lead_ = true;
+        else
+            run_ = 0;
+    }
+
+    std::string head_;
+    std::size_t line_ = 1;
+    bool lineStart_ = true;
+    bool skipping_ = false;
+    bool cutHidesText_ = false;
+    bool ended_ = false;
+    std::size_t endLine_ = 0;
+    bool lead_ = false;
+    int run_ = 0;
+};
+
+enum class Role : unsigned char { Outside, Keyword, Star, Answer, Percent };
+
+struct Comment {
+    std::size_t line = 0;     // in the file
+    std::size_t position = 0; // store rows before it
+    bool sample = false;
+    bool holdsText = false;   // more than comment marks and blanks
+    std::string phrase;       // of a sample
+};
+
+struct Entry {
+    std::size_t first = 0; // row of its first line
+    std::size_t star = kNone;
+    bool starExact = false; // "*" itself, not "*" with blanks
+    std::size_t percent = kNone;
+    std::vector<std::size_t> samples; // into comments
+};
+
+Comment ReadComment(std::size_t line, std::size_t position, std::string_view text)
+{
+    Comment comment;
+    comment.line = line;
+    comment.position = position;
+    if (text.starts_with(kSampleMark)) {
+        comment.sample = true;
+        text.remove_prefix(kSampleMark.size());
+        if (text.starts_with(' '))
+            text.remove_prefix(1);
+        comment.phrase = text;
+    } else {
+        comment.holdsText = text.find_first_not_of(" \t\\-") != std::string_view::npos;
+    }
+    return comment;
+}
+
+class Linter {
+public:
+    explicit Linter(const std::string& path) : path_(path) {}
+
+    Report Run()
+    {
+        if (Read()) {
+            ScanBytes();
+            Parse();
+            if (textOk_)
+                CheckContent();
+            Count();
+        }
+        std::stable_sort(report_.diagnostics.begin(), report_.diagnostics.end(),
+                         [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+        return std::move(report_);
+    }
+
+private:
+    void Add(std::size_t line, Severity severity, std::string text)
+    {
+        report_.diagnostics.push_back({line, severity, std::move(text)});
+    }
+    void Error(std::size_t line, std::string text) { Add(line, Severity::Error, std::move(text)); }
+    void Warning(std::size_t line, std::string text) { Add(line, Severity::Warning, std::move(text)); }
+
+    std::size_t FileLine(std::size_t row) const { return fileLine_[row]; }
+
+    bool Read()
+    {
+        BrainFile file;
+        try {
+            file.Open(path_);
+        } catch (const Failure& failure) {
+            Error(0, failure.what());
+            return false;
+        }
+        store_.SetWidth(kStoreWidth);
+        std::string line;
+        std::size_t number = 0;
+        try {
+            while (!file.AtEnd()) {
+                file.ReadLine(line);
+                ++number;
+                if (IsCommentLine(line)) {
+                    comments_.push_back(ReadComment(number, store_.Count(), line));
+                    continue;
+                }
+                const std::size_t before = store_.Count();
+                store_.Append(line);
+                fileLine_.resize(store_.Count(), number);
+                if (store_.Count() - before > 1)
+                    wide_.push_back({number, before, store_.Count() - before});
+            }
+        } catch (const Failure& failure) {
+            Error(number + 1, std::string("reading stopped here: ") + failure.what());
+        }
+        return true;
+    }
+
+    void ScanBytes()
+    {
+        ByteScanner scanner;
+        std::ifstream in(path_, std::ios::binary);
+        std::string chunk(1 << 16, '\0');
+        while (in && !scanner.Done()) {
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            scanner.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+        }
+        scanner.Finish();
+
+        if (!scanner.byteOrderMark.empty())
+            Error(1, "the file starts with a " + scanner.byteOrderMark +
+                         " byte-order mark: a brain is Windows-1251 text, and the mark becomes part of the first line");
+        if (scanner.utf8.lines)
+            Error(scanner.utf8.first, "UTF-8 text" + AndMore(scanner.utf8.lines) +
+                                          ": a brain is Windows-1251 text (convert it: iconv -f UTF-8 -t CP1251); "
+                                          "keyword and sample checks skipped");
+        if (scanner.nul.lines)
+            Error(scanner.nul.first, "NUL byte" + AndMore(scanner.nul.lines) +
+                                         ": this is not a text file; keyword and sample checks skipped");
+        if (scanner.cut.lines)
+            Error(scanner.cut.first, "0x1A (end-of-file mark) inside the line" + AndMore(scanner.cut.lines) +
+                                         ": the rest of the line is ignored");
+        if (scanner.earlyEnd)
+            Error(scanner.earlyEnd, std::string(scanner.endsCutLine ? "a second 0x1A (end-of-file mark) on the line"
+                                                                    : "0x1A (end-of-file mark) at the start of the line") +
+                                        ": the rest of the file is ignored");
+        textOk_ = scanner.utf8.lines == 0 && scanner.nul.lines == 0;
+    }
+
+    // Splits the store into entries as the author meant them: a "*" or "%"
+    // with blanks around is reported, then taken as the mark so that one slip
+    // does not turn every later line into an error.
+    void Parse()
+    {
+        roles_.assign(store_.Count(), Role::Outside);
+        enum class State { Outside, Keywords, Answers } state = State::Outside;
+        std::vector<std::size_t> pendingSamples;
+        std::size_t nextComment = 0;
+        auto takeComments = [&](std::size_t position) {
+            for (; nextComment < comments_.size() && comments_[nextComment].position <= position; ++nextComment) {
+                const Comment& comment = comments_[nextComment];
+                if (state == State::Outside) {
+                    if (comment.sample)
+                        pendingSamples.push_back(nextComment);
+                } else if (comment.sample) {
+                    entries_.back().samples.push_back(nextComment);
+                } else if (comment.holdsText && textOk_) {
+                    Warning(comment.line, "comment line inside the entry at " + AtLine(FileLine(entries_.back().first)) +
+                                              ": it holds \"\\\\\" or \"---\", so its text is dropped; "
+                                              "was it meant as a keyword or an answer?");
+                }
+            }
+        };
+
+        for (std::size_t row = 1; row < store_.Count(); ++row) {
+            takeComments(row);
+            const std::string_view text = store_.Line(row);
+            const std::string_view core = Trim(text);
+            const bool star = core == "*";
+            const bool percent = core == "%";
+            if ((star || percent) && core.size() != text.size())
+                Error(FileLine(row), Quote(text) + " has blanks or tabs around the " + (star ? "\"*\"" : "\"%\"") +
+                                         ": it is an ordinary line, not the mark");
+            switch (state) {
+            case State::Outside:
+                if (text.empty())
+                    break;
+                entries_.emplace_back();
+                entries_.back().first = row;
+                entries_.back().samples = std::exchange(pendingSamples, {});
+                state = State::Keywords;
+                [[fallthrough]];
+            case State::Keywords: {
+                Entry& entry = entries_.back();
+                if (star) {
+                    entry.star = row;
+                    entry.starExact = text == "*";
+                    roles_[row] = Role::Star;
+                    state = State::Answers;
+                } else if (percent) {
+                    entry.percent = row;
+                    roles_[row] = Role::Percent;
+                    if (entry.first == row)
+                        Error(FileLine(row), "\"%\" outside any entry: there is no entry for it to end");
+                    else
+                        Error(FileLine(entry.first), "entry has no \"*\" line before its \"%\" at " + AtLine(FileLine(row)) +
+                                                         ": its keywords get the answers of a later entry");
+                    state = State::Outside;
+                } else {
+                    roles_[row] = Role::Keyword;
+                }
+                break;
+            }
+            case State::Answers:
+                if (percent) {
+                    entries_.back().percent = row;
+                    roles_[row] = Role::Percent;
+                    state = State::Outside;
+                } else {
+                    roles_[row] = Role::Answer;
+                    if (text == "*")
+                        Error(FileLine(row), "a second \"*\" in the entry at " + AtLine(FileLine(entries_.back().first)) +
+                                                 ": the \"%\" ending that entry is missing, so everything up to the "
+                                                 "next \"%\" is its answers");
+                }
+                break;
+            }
+        }
+        takeComments(kNone);
+
+        if (state == State::Keywords)
+            Error(FileLine(entries_.back().first), "entry has no \"*\" line before the end of the file");
+        else if (state == State::Answers)
+            Error(FileLine(entries_.back().first), "entry has no \"%\" line before the end of the file");
+        if (textOk_)
+            for (const std::size_t sample : pendingSamples)
+                Error(comments_[sample].line, "sample phrase has no entry after it");
+    }
+
+    void CheckContent()
+    {
+        nextStar_.assign(store_.Count() + 1, kNone);
+        for (std::size_t row = store_.Count(); row-- > 0;)
+            nextStar_[row] = store_.Line(row) == "*" ? row : nextStar_[row + 1];
+        const FirstLineIndex index(store_);
+
+        for (const Wide& wide : wide_) {
+            const Role role = roles_[wide.firstRow];
+            Warning(wide.line, "line is wider than the text box: it is stored as " + std::to_string(wide.rows) + " lines" +
+                                   (role == Role::Answer    ? ", each drawn as an answer of its own"
+                                    : role == Role::Keyword ? ", each a keyword of its own"
+                                                            : ""));
+        }
+
+        for (const Entry& entry : entries_) {
+            if (entry.star == kNone)
+                continue; // reported as a broken entry already
+            CheckKeywords(entry, index);
+            CheckAnswers(entry, index);
+            if (entry.starExact)
+                for (const std::size_t sample : entry.samples)
+                    CheckSample(comments_[sample], entry);
+        }
+    }
+
+    void CheckKeywords(const Entry& entry, const FirstLineIndex& index)
+    {
+        bool anyKeyword = false;
+        bool reachable = false;
+        for (std::size_t row = entry.first; row < entry.star; ++row) {
+            const std::string_view keyword = store_.Line(row);
+            if (keyword.empty())
+                continue;
+            anyKeyword = true;
+            const std::size_t line = FileLine(row);
+            if (HasLowerCase(keyword)) {
+                Error(line, "keyword " + Quote(keyword) +
+                                " has lower-case letters: it can never match, since phrases are upper-cased");
+                continue;
+            }
+            const std::string_view core = Trim(keyword);
+            if (core.size() <= kShortKeyword && std::any_of(core.begin(), core.end(), [](char c) {
+                    return IsWordByte(static_cast<unsigned char>(c));
+                }) && !IsBlank(keyword.front()) && !IsBlank(keyword.back()))
+                Warning(line, "short keyword " + Quote(keyword) +
+                                  " has no blanks around it: it also fires inside longer words");
+            if (!entry.starExact)
+                continue;
+            // The keyword itself is stored, so some line at or before it occurs in it.
+            const std::size_t first = *index.FirstOccurring(keyword);
+            if (nextStar_[first] == entry.star) {
+                reachable = true;
+                continue;
+            }
+            Warning(line, "keyword " + Quote(keyword) + " is shadowed by " + AtLine(FileLine(first)) + " (" +
+                              Quote(store_.Line(first)) + "), stored earlier: phrases holding it " +
+                              Destination(nextStar_[first]));
+        }
+        if (entry.starExact && !reachable)
+            Warning(FileLine(entry.first), anyKeyword ? "entry can never be reached through its keywords: none of them leads to it"
+                                                      : "entry has no keywords: no phrase is meant to reach it");
+    }
+
+    void CheckAnswers(const Entry& entry, const FirstLineIndex& index)
+    {
+        const std::size_t end = entry.percent == kNone ? store_.Count() : entry.percent;
+        if (entry.star + 1 == end && entry.percent != kNone)
+            Warning(FileLine(entry.star), "entry has no answers between its \"*\" and \"%\": it answers \"%\"");
+        for (std::size_t row = entry.star + 1; row < end; ++row) {
+            const std::string_view answer = store_.Line(row);
+            if (answer.empty() || answer == "*")
+                continue;
+            const std::size_t line = FileLine(row);
+            if (answer.size() > 1 && static_cast<unsigned char>(answer[0]) == 0xEC &&
+                IsCapital(static_cast<unsigned char>(answer[1])))
+                Warning(line, "answer " + Quote(answer) +
+                                  " starts with the Cyrillic letter \"м\": the offence mark is the Latin \"m\"");
+            // Any stored line can match; one without lower-case letters can
+            // occur in an upper-cased phrase and then sends it on to the next entry.
+            if (!HasLowerCase(answer) && *index.FirstOccurring(answer) == row)
+                Warning(line, "answer " + Quote(answer) +
+                                  " has no lower-case letters, so it matches phrases holding it: they " +
+                                  Destination(nextStar_[row]));
+        }
+    }
+
+    void CheckSample(const Comment& sample, const Entry& entry)
+    {
+        if (sample.phrase.empty()) {
+            Error(sample.line, "empty sample phrase");
+            return;
+        }
+        const EntryMatch match = FindEntry(store_, UpperCase1251(sample.phrase));
+        if (match.Complete() && match.starIndex == entry.star)
+            return;
+        if (!match.matchedIndex) {
+            Error(sample.line, "sample phrase matches nothing: no stored line occurs in it");
+            return;
+        }
+        const std::string through = " through " + AtLine(FileLine(*match.matchedIndex)) + " (" +
+                                    Quote(store_.Line(*match.matchedIndex)) + ")";
+        if (!match.starIndex)
+            Error(sample.line, "sample phrase runs off the end" + through + ": no \"*\" after it");
+        else if (!match.percentIndex)
+            Error(sample.line, "sample phrase runs off the end" + through + ": no \"%\" after the \"*\" at " +
+                                   AtLine(FileLine(*match.starIndex)));
+        else
+            Error(sample.line, "sample phrase reaches " + EntryAt(*match.starIndex) + " instead," + through);
+    }
+
+    // Where phrases go that land before the "*" at `star`.
+    std::string Destination(std::size_t star) const
+    {
+        if (star == kNone)
+            return "run off the end: no \"*\" after it";
+        return "go to " + EntryAt(star);
+    }
+
+    std::string EntryAt(std::size_t star) const
+    {
+        // The last entry starting at or before the "*"; an entry without
+        // keywords starts at its "*".
+        const auto entry = std::upper_bound(entries_.begin(), entries_.end(), star,
+                                            [](std::size_t s, const Entry& e) { return s < e.first; });
+        if (entry != entries_.begin() && std::prev(entry)->star == star)
+            return "the entry at " + AtLine(FileLine(std::prev(entry)->first));
+        return "the \"*\" at " + AtLine(FileLine(star));
+    }
+
+    void Count()
+    {
+        Counts& counts = report_.counts;
+        counts.entries = entries_.size();
+        for (std::size_t row = 0; row < store_.Count(); ++row) {
+            const std::string_view text = store_.Line(row);
+            if (roles_[row] == Role::Keyword && !text.empty())
+                ++counts.keywords;
+            if (roles_[row] == Role::Answer) {
+                ++counts.answers;
+                if (text.starts_with('m'))
+                    ++counts.markedAnswers;
+            }
+        }
+    }
+
+    struct Wide {
+        std::size_t line;
+        std::size_t firstRow;
+        std::size_t rows;
+    };
+
+    std::string path_;
+    Report report_;
+    LineStore store_;
+    std::vector<std::size_t> fileLine_ = {0}; // per store row; row 0 is the store's own empty line
+    std::vector<Role> roles_;
+    std::vector<std::size_t> nextStar_; // per row: the first "*" at or after it
+    std::vector<Wide> wide_;
+    std::vector<Comment> comments_;
+    std::vector<Entry> entries_;
+    bool textOk_ = true;
+};
+
+std::string Plural(std::size_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
+}
+
+} // namespace
+
+std::size_t Report::Errors() const
+{
+    return static_cast<std::size_t>(std::count_if(diagnostics.begin(), diagnostics.end(),
+                                                  [](const Diagnostic& d) { return d.severity == Severity::Error; }));
+}
+
+std::size_t Report::Warnings() const
+{
+    return diagnostics.size() - Errors();
+}
+
+Report LintBrainFile(const std::string& path)
+{
+    return Linter(path).Run();
+}
+
+std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic)
+{
+    std::string text = file;
+    if (diagnostic.line != 0)
+        text += ':' + std::to_string(diagnostic.line);
+    text += diagnostic.severity == Severity::Error ? ": error: " : ": warning: ";
+    return text + diagnostic.text;
+}
+
+std::string FormatSummary(const std::string& file, const Report& report)
+{
+    const Counts& c = report.counts;
+    return file + ": " + Plural(c.entries, "entry", "entries") + ", " + Plural(c.keywords, "keyword", "keywords") +
+           ", " + Plural(c.answers, "answer", "answers") + ", " +
+           Plural(c.markedAnswers, "marked answer", "marked answers") + ", " +
+           Plural(report.Errors(), "error", "errors") + ", " + Plural(report.Warnings(), "warning", "warnings");
+}
+
+} // namespace kvarn::lint
