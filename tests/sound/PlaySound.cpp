@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -56,8 +57,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
-    kvarn::TMediaPlayer first;
-    kvarn::TMediaPlayer second;
+    auto firstPlayer = std::make_unique<kvarn::TMediaPlayer>();
+    auto secondPlayer = std::make_unique<kvarn::TMediaPlayer>();
+    kvarn::TMediaPlayer& first = *firstPlayer;
+    kvarn::TMediaPlayer& second = *secondPlayer;
 
     if (mode == "cue" && argc == 3) {
         At(0, [&] {
@@ -81,5 +84,14 @@ int main(int argc, char** argv)
         std::cerr << "usage: play-sound cue FILE | cut LONG SHORT | repeat FILE COUNT" << std::endl;
         return 2;
     }
-    return app.exec();
+    const int status = app.exec();
+    firstPlayer.reset();
+    secondPlayer.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Qt 6.4 drops its PulseAudio connection at exit without holding the lock
+    // of the PulseAudio thread, which now and then aborts the process. The
+    // players are gone by now; leave without running that teardown.
+    std::fflush(nullptr);
+    std::cout.flush();
+    std::_Exit(status);
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,11 @@ struct OpenCase {
     std::string error; // empty: opens
     std::size_t frames = 0;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 void WriteFile(const fs::path& path, const std::string& bytes)
 {
@@ -322,6 +328,11 @@ struct RenderCase {
     QAudioFormat::SampleFormat type;
     std::vector<double> expected; // as the device reads them
 };
+
+void PrintTo(const RenderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::vector<double> Read(const QByteArray& bytes, QAudioFormat::SampleFormat type)
 {

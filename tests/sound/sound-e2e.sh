@@ -71,10 +71,12 @@ check() {
 }
 
 run_player() {
-  timeout 30 "$player" "$@" >"$T/stdout" 2>"$T/stderr" || {
+  local status=0
+  timeout 30 "$player" "$@" >"$T/stdout" 2>"$T/stderr" || status=$?
+  if [ "$status" -ne 0 ]; then
     cat "$T/stderr" >&2
-    fail "play-sound $* ended with status $?"
-  }
+    fail "play-sound $* ended with status $status"
+  fi
   cat "$T/stdout"
 }
 
@@ -104,14 +106,18 @@ cut)
   check "span" "$span" "<" 1.5
   ;;
 no-server)
-  export PULSE_SERVER=unix:$T/nothing-here
-  start=$(date +%s)
-  run_player repeat "$sounds/click.wav" 3
-  echo "stderr:"
-  cat "$T/stderr"
-  [ "$(grep -c '^silent: ' "$T/stdout")" -eq 6 ] || fail "every play should have been silent"
-  [ "$(wc -l <"$T/stderr")" -le 1 ] || fail "more than one line on stderr"
-  check "run time" "$(($(date +%s) - start))" "<" 10
+  # Nothing at the socket: Qt gives up at once. A refused TCP connection:
+  # Qt retries every 3 s and complains each time; 40 rounds take over 4 s.
+  for server in "unix:$T/nothing-here 3" "tcp:127.0.0.1:9 40"; do
+    read -r address rounds <<<"$server"
+    start=$(date +%s)
+    PULSE_SERVER=$address run_player repeat "$sounds/click.wav" "$rounds" | sort | uniq -c
+    echo "stderr:"
+    cat "$T/stderr"
+    [ "$(grep -c '^silent: ' "$T/stdout")" -eq $((2 * rounds)) ] || fail "every play should have been silent"
+    [ "$(wc -l <"$T/stderr")" -le 1 ] || fail "more than one line on stderr"
+    check "run time" "$(($(date +%s) - start))" "<" 15
+  done
   ;;
 *)
   fail "unknown scenario $scenario"
