@@ -7,11 +7,17 @@
 namespace kvarn::bench {
 namespace {
 
-// Cyrillic syllables in Windows-1251 capitals.
-const char* const kSyllables[] = {
-    "\xCA\xC0", "\xD0\xC8", "\xCC\xCE", "\xCD\xC5", "\xD2\xD3", "\xCF\xCE", "\xC2\xC0", "\xC4\xC5",
-    "\xC7\xC0", "\xD1\xC8", "\xCB\xCE", "\xC1\xD0\xC0", "\xC3\xCE", "\xD0\xC5\xD2", "\xCD\xC8\xCA", "\xD1\xD2\xCE",
-};
+// Syllables of Cyrillic capitals in Windows-1251: consonant and vowel pairs,
+// some with a closing consonant, for a vocabulary as varied as a real brain's.
+std::string Syllable(std::uint32_t n)
+{
+    static const char consonants[] = "\xC1\xC2\xC3\xC4\xC6\xC7\xCA\xCB\xCC\xCD\xCF\xD0\xD1\xD2\xD4\xD5\xD7\xD8";
+    static const char vowels[] = "\xC0\xC5\xC8\xCE\xD3\xDB\xDF";
+    std::string s{consonants[n % 18], vowels[n / 18 % 7]};
+    if (n / 126 % 3 == 0)
+        s += consonants[n / 378 % 18];
+    return s;
+}
 
 class Words {
 public:
@@ -22,7 +28,7 @@ public:
         std::string word;
         const int syllables = 1 + static_cast<int>(random_() % 4);
         for (int i = 0; i < syllables; ++i)
-            word += kSyllables[random_() % std::size(kSyllables)];
+            word += Syllable(static_cast<std::uint32_t>(random_() % 6804));
         return word;
     }
 

@@ -80,7 +80,7 @@ void BrainFile::Close()
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
-    pos_ = size_ = 0;
+    pos_ = size_ = fileSize_ = consumed_ = 0;
     eof_ = skipping_ = false;
     partial_.clear();
 }
@@ -104,6 +104,7 @@ void BrainFile::Open(const std::string& path)
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
+    fileSize_ = static_cast<std::size_t>(info.st_size);
 }
 
 bool BrainFile::Fill()
@@ -120,6 +121,7 @@ bool BrainFile::Fill()
         throw Failure(FileErrorMessage(errno));
     pos_ = 0;
     size_ = static_cast<std::size_t>(got);
+    consumed_ += size_;
     eof_ = got == 0;
     return !eof_;
 }
@@ -144,6 +146,11 @@ void BrainFile::Skip1A()
         }
     }
     skipping_ = false;
+}
+
+std::size_t BrainFile::RemainingHint() const
+{
+    return fileSize_ > consumed_ ? fileSize_ - consumed_ + (size_ - pos_) : size_ - pos_;
 }
 
 bool BrainFile::AtEnd()

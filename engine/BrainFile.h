@@ -32,6 +32,9 @@ public:
     void Open(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
 
+    // Bytes not read yet, as the file's size tells; 0 when unknown.
+    std::size_t RemainingHint() const;
+
     // The end test: no byte left, or the next byte is 0x1A. Consumes nothing.
     // Throws Failure("I/O error 104") when the file is not open.
     bool AtEnd();
@@ -50,6 +53,8 @@ private:
     std::string buffer_;
     std::size_t pos_ = 0;
     std::size_t size_ = 0;
+    std::size_t fileSize_ = 0;
+    std::size_t consumed_ = 0; // bytes read from the file so far
     bool eof_ = false;
     std::string partial_; // bytes of a line interrupted by a read error
     bool skipping_ = false; // inside the rest of a line cut by 0x1A

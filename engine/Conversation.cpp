@@ -1,6 +1,7 @@
 #include "Conversation.h"
 
 #include "CodePage.h"
+#include "Failure.h"
 #include "PhraseTables.h"
 
 namespace kvarn {
@@ -24,24 +25,14 @@ bool IsCommentLine(std::string_view line)
     return line.find("\\\\") != std::string_view::npos || line.find("---") != std::string_view::npos;
 }
 
-std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase)
-{
-    for (std::size_t i = 0; i < store.Count(); ++i) {
-        const std::string_view line = store.Line(i);
-        if (!line.empty() && phrase.find(line) != std::string_view::npos)
-            return i;
-    }
-    return std::nullopt;
-}
-
-EntryMatch FindEntry(const LineStore& store, std::string_view phrase)
+EntryMatch FindEntry(const LineStore& store, std::string_view phrase, const MatchIndex* index)
 {
     EntryMatch match;
-    match.matchedIndex = FindFirstOccurringLine(store, phrase);
+    match.matchedIndex = index ? index->FirstOccurring(store, phrase) : FindFirstOccurringLine(store, phrase);
     if (match.matchedIndex)
-        match.starIndex = FindMarkLine(store, *match.matchedIndex, "*");
+        match.starIndex = index ? index->NextStar(*match.matchedIndex) : FindMarkLine(store, *match.matchedIndex, "*");
     if (match.starIndex)
-        match.percentIndex = FindMarkLine(store, *match.starIndex + 1, "%");
+        match.percentIndex = index ? index->NextPercent(*match.starIndex + 1) : FindMarkLine(store, *match.starIndex + 1, "%");
     return match;
 }
 
@@ -54,11 +45,18 @@ void Conversation::OpenBrainFile(const std::string& path)
 
 void Conversation::LoadBrainFile()
 {
-    while (!brainFile_.AtEnd()) {
-        brainFile_.ReadLine(brainLine_);
-        if (!IsCommentLine(brainLine_))
-            store_.Append(brainLine_);
+    try {
+        store_.Reserve(brainFile_.RemainingHint());
+        while (!brainFile_.AtEnd()) {
+            brainFile_.ReadLine(brainLine_);
+            if (!IsCommentLine(brainLine_))
+                store_.Append(brainLine_);
+        }
+    } catch (const Failure&) {
+        index_.Extend(store_); // the lines read before the failure count
+        throw;
     }
+    index_.Extend(store_);
 }
 
 std::string Conversation::Draw(std::span<const std::string> table)
@@ -79,7 +77,7 @@ std::string Conversation::ChooseReply(std::string_view phrase, ReplyTrace* trace
     t.before = mood_;
     t.after = mood_;
 
-    t.entry = FindEntry(store_, phrase);
+    t.entry = FindEntry(store_, phrase, &index_);
     if (t.entry.matchedIndex)
         t.matchedLine = store_.Line(*t.entry.matchedIndex);
     // A scan that runs off the end of the store answers like no match.

@@ -2,6 +2,7 @@
 
 #include "BrainFile.h"
 #include "LineStore.h"
+#include "MatchIndex.h"
 #include "RandomIndex.h"
 
 #include <cstddef>
@@ -20,20 +21,16 @@ struct Mood {
     friend bool operator==(const Mood&, const Mood&) = default;
 };
 
-// The first line of the store, in store order, that is not empty and occurs
-// inside `phrase`; none when no line does.
-std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase);
-
 // Where a phrase lands: the matched line, then the first "*" line from it on
 // and the first "%" line after that. A scan that runs off the store leaves
-// the rest empty.
+// the rest empty. With an index of the store the answer is the same, sooner.
 struct EntryMatch {
     std::optional<std::size_t> matchedIndex;
     std::optional<std::size_t> starIndex;
     std::optional<std::size_t> percentIndex;
     bool Complete() const { return percentIndex.has_value(); }
 };
-EntryMatch FindEntry(const LineStore& store, std::string_view phrase);
+EntryMatch FindEntry(const LineStore& store, std::string_view phrase, const MatchIndex* index = nullptr);
 
 // Why a phrase got its reply, for `kvarn-chat --trace`.
 struct ReplyTrace {
@@ -69,6 +66,7 @@ public:
 
     LineStore& Memo1() { return store_; }
     const LineStore& Memo1() const { return store_; }
+    const MatchIndex& Index() const { return index_; }
     const Mood& CurrentMood() const { return mood_; }
     void ResetMood() { mood_ = {}; }
     const std::string& UserPhrase() const { return userPhrase_; }
@@ -80,6 +78,7 @@ private:
     BrainFile brainFile_;
     std::string brainLine_; // BrainLine: the last line read, a comment too
     LineStore store_;
+    MatchIndex index_;
     Mood mood_;
     std::string userPhrase_;
 };

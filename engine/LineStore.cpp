@@ -39,6 +39,12 @@ std::string_view LineStore::Line(std::size_t index) const
     return std::string_view(text_).substr(begin, std::min(ends_[index] - begin, kReadBackLimit));
 }
 
+void LineStore::Reserve(std::size_t bytes)
+{
+    text_.reserve(text_.size() + bytes);
+    ends_.reserve(ends_.size() + bytes / 32); // lines of brains run 20 to 60 bytes
+}
+
 void LineStore::Push(std::string_view row)
 {
     text_.append(row);

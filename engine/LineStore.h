@@ -39,6 +39,10 @@ public:
     int Width() const { return width_; }
     void SetGlyphWidths(const GlyphWidths& widths);
 
+    // Makes room for about `bytes` more of lines, so that a big brain loads
+    // without moving what it has read.
+    void Reserve(std::size_t bytes);
+
     // Appends a line, or its rows where it is wider than the box.
     void Append(std::string_view line);
 

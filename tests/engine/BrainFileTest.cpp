@@ -109,6 +109,8 @@ std::string OpenInChild(const std::string& path, bool dropRoot, SetUp setUp)
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
+        rlimit files{};
+        getrlimit(RLIMIT_NOFILE, &files);
         setUp();
         if (dropRoot && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(3);
@@ -117,6 +119,8 @@ std::string OpenInChild(const std::string& path, bool dropRoot, SetUp setUp)
             BrainFile file;
             file.Open(path);
         } catch (const Failure& failure) {
+            // UBSan checks the exception's vptr with a pipe: give it descriptors back.
+            setrlimit(RLIMIT_NOFILE, &files);
             message = failure.what();
         }
         const ssize_t written = write(fds[1], message.data(), message.size());
@@ -190,7 +194,9 @@ TEST(BrainFileOpen, TooManyOpenFiles)
     test::TempDir dir;
     const std::string path = dir.Write("brain/answer.brain", "A\n");
     const std::string message = OpenInChild(path, false, [] {
-        const rlimit none{0, 0};
+        rlimit none{};
+        getrlimit(RLIMIT_NOFILE, &none);
+        none.rlim_cur = 0; // the hard limit stays, so that the child can restore it
         setrlimit(RLIMIT_NOFILE, &none);
     });
     EXPECT_EQ(message, "Too many open files");

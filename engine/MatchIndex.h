@@ -1,0 +1,75 @@
+#pragma once
+
+#include "LineStore.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace kvarn {
+
+// The first line of the store, in store order, that is not empty and occurs
+// inside `phrase`; none when no line does. The plain scan of every line.
+std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase);
+
+// Answers "the first stored line that occurs in this phrase" without scanning
+// the store, and finds "*" and "%" lines without walking to them. The answers
+// are exactly the plain scan's.
+//
+// Only lines free of lower-case letters are indexed: the typed phrase is
+// upper-cased, so no other line can occur in it; a phrase that does hold a
+// lower-case letter falls back to the scan. Lines of one or two bytes sit in
+// direct tables. For longer ones the phrase's substrings of every stored
+// length are hashed and tested against a small Bloom filter that stays in
+// the processor's cache, so a phrase costs about the same whatever the
+// store's size; only substrings that pass reach the table of whole lines,
+// where the bytes are compared.
+class MatchIndex {
+public:
+    // Indexes the lines appended to `store` since the last call.
+    void Extend(const LineStore& store);
+
+    std::optional<std::size_t> FirstOccurring(const LineStore& store, std::string_view phrase) const;
+
+    // The first line at or after `from` that is exactly "*" (or "%").
+    std::optional<std::size_t> NextStar(std::size_t from) const { return NextOf(stars_, from); }
+    std::optional<std::size_t> NextPercent(std::size_t from) const { return NextOf(percents_, from); }
+
+private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    struct LineEntry {
+        std::uint64_t hash;
+        std::uint32_t index; // kNone: empty slot
+    };
+
+    static std::optional<std::size_t> NextOf(const std::vector<std::size_t>& marks, std::size_t from);
+    void Add(const LineStore& store, std::string_view line, std::uint32_t index);
+    void AddToFilter(std::uint64_t hash);
+    bool MayHold(std::uint64_t hash) const;
+    void Grow();
+    std::uint32_t FindWhole(const LineStore& store, std::string_view candidate, std::uint64_t hash) const;
+
+    std::size_t indexed_ = 0;
+    bool scanOnly_ = false; // more lines than the compact indexes can number
+
+    std::vector<std::size_t> stars_;
+    std::vector<std::size_t> percents_;
+
+    std::array<std::uint32_t, 256> oneByte_ = [] {
+        std::array<std::uint32_t, 256> none;
+        none.fill(kNone);
+        return none;
+    }();
+    std::vector<std::uint32_t> twoBytes_; // 65536 entries once a two-byte line exists
+
+    std::vector<LineEntry> lines_; // open addressing on the line's hash
+    std::size_t lineCount_ = 0;
+    std::vector<std::uint64_t> filter_; // blocked Bloom filter: one word per test
+    std::vector<std::uint16_t> lengths_; // distinct lengths of the hashed lines, ascending
+};
+
+} // namespace kvarn

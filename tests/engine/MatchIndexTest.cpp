@@ -1,0 +1,131 @@
+// The index against the plain scan: the only proof that the fast path is the
+// same program. Brains and phrases come from a tiny alphabet so that lines
+// overlap, nest, repeat and wrap all the time.
+#include "CodePage.h"
+#include "Conversation.h"
+#include "MatchIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace kvarn {
+namespace {
+
+class Generator {
+public:
+    explicit Generator(std::uint32_t seed) : random_(seed) {}
+
+    std::string Text(std::size_t maxLength)
+    {
+        static const std::string alphabet = "\xC0\xC1\xC2 *%a\xE0"; // А Б В, blank, * % and two lower-case letters
+        std::string text(Pick(maxLength + 1), ' ');
+        for (char& c : text)
+            c = alphabet[Pick(alphabet.size() - (upperOnly_ ? 2 : 0))];
+        return text;
+    }
+
+    std::size_t Pick(std::size_t bound) { return static_cast<std::size_t>(random_() % bound); }
+    void SetUpperOnly(bool upperOnly) { upperOnly_ = upperOnly; }
+
+private:
+    std::mt19937 random_;
+    bool upperOnly_ = false;
+};
+
+// A store whose rows are `rowBytes` wide, filled with generated lines.
+LineStore MakeStore(Generator& g, std::size_t lines, int rowBytes)
+{
+    LineStore store;
+    GlyphWidths widths;
+    widths.fill(1);
+    store.SetGlyphWidths(widths);
+    store.SetWidth(rowBytes + LineStore::kFrameAllowance);
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::size_t kind = g.Pick(10);
+        if (kind == 0)
+            store.Append("*");
+        else if (kind == 1)
+            store.Append("%");
+        else if (kind == 2)
+            store.Append(store.Line(g.Pick(store.Count()))); // a repeated line
+        else
+            store.Append(g.Text(kind == 3 ? 3 * static_cast<std::size_t>(rowBytes) : 6));
+    }
+    return store;
+}
+
+TEST(MatchIndex, AgreesWithThePlainScan)
+{
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        Generator g(seed);
+        g.SetUpperOnly(seed % 3 != 0);
+        const LineStore store = MakeStore(g, 1 + g.Pick(400), 4 + static_cast<int>(g.Pick(20)));
+        MatchIndex index;
+        index.Extend(store);
+        g.SetUpperOnly(seed % 2 == 0);
+        for (int phrase = 0; phrase < 200; ++phrase) {
+            const std::string text = g.Text(phrase < 190 ? 40 : 300);
+            ASSERT_EQ(index.FirstOccurring(store, text), FindFirstOccurringLine(store, text))
+                << "seed " << seed << " phrase \"" << text << '"';
+            const EntryMatch fast = FindEntry(store, text, &index), plain = FindEntry(store, text);
+            ASSERT_EQ(fast.starIndex, plain.starIndex) << "seed " << seed;
+            ASSERT_EQ(fast.percentIndex, plain.percentIndex) << "seed " << seed;
+        }
+    }
+}
+
+TEST(MatchIndex, GrowsWithTheStore)
+{
+    Generator g(7);
+    g.SetUpperOnly(true);
+    LineStore store;
+    MatchIndex index;
+    for (int round = 0; round < 50; ++round) {
+        for (int i = 0; i < 20; ++i)
+            store.Append(g.Text(5));
+        index.Extend(store);
+        for (int phrase = 0; phrase < 50; ++phrase) {
+            const std::string text = g.Text(30);
+            ASSERT_EQ(index.FirstOccurring(store, text), FindFirstOccurringLine(store, text)) << text;
+        }
+    }
+}
+
+TEST(MatchIndex, FindsLongLinesAndReadBackLimitedRows)
+{
+    LineStore store;
+    GlyphWidths zero{};
+    store.SetGlyphWidths(zero); // nothing wraps: only the read-back limit cuts
+    store.SetWidth(700);
+    const std::string longLine(5000, 'Q');
+    store.Append("ZZZ");
+    store.Append(longLine);           // reads back as its first 4096 bytes
+    store.Append(std::string(70, 'Q')); // a long length after a longer one
+    MatchIndex index;
+    index.Extend(store);
+    for (const std::string& phrase : {std::string(4096, 'Q'), std::string(4095, 'Q'), std::string(70, 'Q') + "ZZZ", std::string("ZZ")}) {
+        EXPECT_EQ(index.FirstOccurring(store, phrase), FindFirstOccurringLine(store, phrase)) << phrase.size();
+    }
+}
+
+TEST(MatchIndex, ConversationUsesItOnTheGeneratedBrainsWords)
+{
+    // Reply selection through the conversation equals the scan on every phrase.
+    Generator g(11);
+    g.SetUpperOnly(true);
+    const LineStore store = MakeStore(g, 3000, 30);
+    MatchIndex index;
+    index.Extend(store);
+    for (int phrase = 0; phrase < 2000; ++phrase) {
+        const std::string text = UpperCase1251(g.Text(60));
+        const EntryMatch fast = FindEntry(store, text, &index), plain = FindEntry(store, text);
+        ASSERT_EQ(fast.matchedIndex, plain.matchedIndex) << text;
+        ASSERT_EQ(fast.starIndex, plain.starIndex) << text;
+        ASSERT_EQ(fast.percentIndex, plain.percentIndex) << text;
+    }
+}
+
+} // namespace
+} // namespace kvarn
