@@ -130,6 +130,8 @@ bool BrainFile::Fill()
 // 0x1A or the end of the file stops it before.
 void BrainFile::Skip1A()
 {
+    if (!skipping_)
+        return;
     while (skipping_ && Fill()) {
         const char* data = buffer_.data() + pos_;
         const std::size_t size = size_ - pos_;

@@ -100,6 +100,14 @@ bool IsLowerCase1251(unsigned char byte)
     return kUpper[byte] != byte;
 }
 
+bool HasLowerCase1251(std::string_view text)
+{
+    for (char c : text)
+        if (kUpper[static_cast<unsigned char>(c)] != static_cast<unsigned char>(c))
+            return true;
+    return false;
+}
+
 std::string UpperCase1251(std::string_view text)
 {
     std::string upper(text);

@@ -14,6 +14,9 @@ std::string UpperCase1251(std::string_view text);
 // True for a byte that UpperCase1251 would change.
 bool IsLowerCase1251(unsigned char byte);
 
+// True when any byte of `text` is such a letter.
+bool HasLowerCase1251(std::string_view text);
+
 // UTF-8 to Windows-1251. A character with no Windows-1251 form, and a byte
 // that is not valid UTF-8, becomes "?".
 std::string Utf8ToCp1251(std::string_view utf8);

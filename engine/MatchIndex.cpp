@@ -45,11 +45,6 @@ std::uint64_t FilterBits(std::uint64_t hash)
     return std::uint64_t{1} << (hash >> 58) | std::uint64_t{1} << (hash >> 52 & 63) | std::uint64_t{1} << (hash >> 46 & 63);
 }
 
-bool HasLowerCase(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return IsLowerCase1251(static_cast<unsigned char>(c)); });
-}
-
 } // namespace
 
 std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase)
@@ -80,7 +75,7 @@ void MatchIndex::Extend(const LineStore& store)
             stars_.push_back(indexed_);
         else if (line == "%")
             percents_.push_back(indexed_);
-        if (!scanOnly_ && !line.empty() && !HasLowerCase(line))
+        if (!scanOnly_ && !line.empty() && !HasLowerCase1251(line))
             Add(store, line, static_cast<std::uint32_t>(indexed_));
     }
 }
@@ -166,7 +161,7 @@ std::uint32_t MatchIndex::FindWhole(const LineStore& store, std::string_view can
 
 std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, std::string_view phrase) const
 {
-    if (scanOnly_ || indexed_ != store.Count() || HasLowerCase(phrase))
+    if (scanOnly_ || indexed_ != store.Count() || HasLowerCase1251(phrase))
         return FindFirstOccurringLine(store, phrase);
 
     const std::size_t length = phrase.size();
