@@ -43,6 +43,15 @@ void Conversation::OpenBrainFile(const std::string& path)
     brainFile_.Open(path);
 }
 
+std::string Conversation::Start(const std::string& path)
+{
+    OpenBrainFile(path);
+    std::string greeting = Greeting();
+    store_.SetWidth(LineStore::kWindowWidth);
+    mood_ = {};
+    return greeting;
+}
+
 void Conversation::LoadBrainFile()
 {
     try {

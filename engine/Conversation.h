@@ -50,6 +50,11 @@ public:
     // Opens the brain file; throws Failure with the user's message.
     void OpenBrainFile(const std::string& path = NativePath(kBrainFileName));
 
+    // What a front end does once at start: open the brain, draw the greeting,
+    // widen the store's box, calm the mood. A failed open throws before the
+    // rest, leaving no greeting and the box at its created width.
+    std::string Start(const std::string& path = NativePath(kBrainFileName));
+
     // Appends the kept lines not yet read to the store; throws Failure when the
     // file is not open or a read fails (lines read before stay).
     void LoadBrainFile();

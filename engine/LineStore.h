@@ -28,6 +28,7 @@ class LineStore {
 public:
     static constexpr std::size_t kReadBackLimit = 4096; // bytes returned per line
     static constexpr int kCreatedWidth = 161;           // box width before the window widens it
+    static constexpr int kWindowWidth = 700;            // box width once the window is created
     static constexpr int kFrameAllowance = 8;           // sunken border and margins inside the box
 
     LineStore();

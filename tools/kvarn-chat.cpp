@@ -78,8 +78,7 @@ int main(int argc, char** argv)
     std::ios::sync_with_stdio(false);
     kvarn::Conversation conversation(kvarn::ProcessRandomSource());
     try {
-        conversation.OpenBrainFile(options.brainPath);
-        std::cout << kvarn::Cp1251ToUtf8(conversation.Greeting()) << std::endl;
+        std::cout << kvarn::Cp1251ToUtf8(conversation.Start(options.brainPath)) << std::endl;
     } catch (const kvarn::Failure& failure) {
         std::cerr << kvarn::ErrorBoxText(failure.what()) << std::endl;
     }

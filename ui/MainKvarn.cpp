@@ -110,11 +110,8 @@ void TForm1::FormCreate()
         const QImage picture = Image1->Picture().toImage();
         setFixedSize(picture.width(), picture.height());
         setMask(BitmapToRegion(picture));
-        conversation_.OpenBrainFile(brainPath_);
-        Label1->setText(ToQt(conversation_.Greeting()));
-        conversation_.Memo1().SetWidth(kMemoWidth);
+        Label1->setText(ToQt(conversation_.Start(brainPath_)));
         DragActive = false;
-        conversation_.ResetMood();
     });
 }
 

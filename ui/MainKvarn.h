@@ -17,7 +17,6 @@ class TForm2;
 // other windows, with the speech bubble, "?", "x" and the input line on it.
 class TForm1 final : public QWidget, private MouseSink {
 public:
-    static constexpr int kMemoWidth = 700;
     static constexpr const char* kClickCue = "sounds\\click.wav";
 
     TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath = NativePath(kBrainFileName),

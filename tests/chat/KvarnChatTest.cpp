@@ -117,6 +117,15 @@ TEST_F(KvarnChat, GreetsThenAnswersEachPhraseOnItsOwnLine)
     EXPECT_EQ(r.err, "");                    // piped: no prompt
 }
 
+TEST_F(KvarnChat, AnswersAsWideAsTheBubbleAllowsStayWhole)
+{
+    const std::string answer = "Это довольно длинный ответ, который в окне занимает несколько строк пузыря, но в хранилище одну.";
+    WriteBrain("ДЛИННО\n*\n" + answer + "\n%\n");
+    const auto lines = SplitLines(Run("длинно\n").out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], answer);
+}
+
 TEST_F(KvarnChat, MissingBrainReportsAndKeepsTalking)
 {
     const Result r = Run("привет\nещё\n");

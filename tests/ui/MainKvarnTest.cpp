@@ -97,7 +97,7 @@ private slots:
         QVERIFY(!form->mask().contains(QPoint(0, 0)));
         QVERIFY(!form->mask().contains(QPoint(112, 90))); // between the tail and the head
         QVERIFY(form->mask().contains(QPoint(80, 40)));
-        QCOMPARE(form->Engine().Memo1().Width(), TForm1::kMemoWidth);
+        QCOMPARE(form->Engine().Memo1().Width(), LineStore::kWindowWidth);
         QCOMPARE(form->Label1->geometry(), QRect(8, 8, 147, 65));
         QCOMPARE(form->Edit1->geometry(), QRect(7, 230, 150, 16));
         QCOMPARE(form->Label2->pos(), QPoint(128, 8));
