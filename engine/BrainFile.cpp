@@ -81,7 +81,7 @@ void BrainFile::Close()
         close(fd_);
     fd_ = -1;
     pos_ = size_ = fileSize_ = consumed_ = 0;
-    eof_ = skipping_ = false;
+    eof_ = skipping_ = inLine_ = false;
     partial_.clear();
 }
 
@@ -159,6 +159,9 @@ bool BrainFile::AtEnd()
 {
     if (fd_ < 0)
         throw Failure("I/O error " + std::to_string(kNotOpenForReading));
+    // A line cut by a read error is still owed, whatever follows it.
+    if (inLine_)
+        return false;
     Skip1A();
     return !Fill() || buffer_[pos_] == kEndOfFile;
 }
@@ -169,6 +172,7 @@ void BrainFile::ReadLine(std::string& line)
         throw Failure("I/O error " + std::to_string(kNotOpenForReading));
     Skip1A();
     while (Fill()) {
+        inLine_ = true; // at least one byte of the line goes now
         const char* data = buffer_.data() + pos_;
         const std::size_t at = FindLineBreak(data, size_ - pos_);
         partial_.append(data, at);
@@ -190,6 +194,7 @@ void BrainFile::ReadLine(std::string& line)
     }
     line.swap(partial_);
     partial_.clear();
+    inLine_ = false;
 }
 
 } // namespace kvarn

@@ -57,6 +57,7 @@ private:
     std::size_t consumed_ = 0; // bytes read from the file so far
     bool eof_ = false;
     std::string partial_; // bytes of a line interrupted by a read error
+    bool inLine_ = false;   // such a line is pending, even when none of its bytes are kept
     bool skipping_ = false; // inside the rest of a line cut by 0x1A
 };
 

@@ -202,11 +202,12 @@ TEST(BrainFileOpen, TooManyOpenFiles)
     EXPECT_EQ(message, "Too many open files");
 }
 
-// Hands out the file four bytes at a time and fails once, on the third call.
+// Hands out the file four bytes at a time and fails once, on call g_failAt.
 int g_readCalls = 0;
+int g_failAt = 0;
 ssize_t ReadFailingOnce(int fd, void* buffer, std::size_t size)
 {
-    if (++g_readCalls == 3) {
+    if (++g_readCalls == g_failAt) {
         errno = EIO;
         return -1;
     }
@@ -215,24 +216,42 @@ ssize_t ReadFailingOnce(int fd, void* buffer, std::size_t size)
 
 TEST(BrainFileReader, ReadErrorKeepsWhatWasReadAndContinuesLater)
 {
-    test::TempDir dir;
-    BrainFile file(ReadFailingOnce);
-    g_readCalls = 0;
-    file.Open(dir.Write("brain/answer.brain", "AB\nCDEFG\nH\n"));
-    Lines lines;
-    std::string line;
-    try {
-        while (!file.AtEnd()) {
-            file.ReadLine(line);
-            lines.push_back(line);
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        int failAt;
+        Lines before; // lines read before the error
+    };
+    const Case cases[] = {
+        {"inside a line", "AB\nCDEFG\nH\n", 3, {"AB"}},
+        // The error comes where the end of the file would: the line is still owed.
+        {"last line without its end", "ABCD", 2, {}},
+        {"lone CR before the end", "ABC\r", 2, {}},
+        {"0x1A right after the error", "ABCD\x1Axyz\nE\n", 2, {}},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const std::string path = dir.Write("brain/answer.brain", c.bytes);
+        BrainFile file(ReadFailingOnce);
+        g_readCalls = 0;
+        g_failAt = c.failAt;
+        file.Open(path);
+        Lines lines;
+        std::string line;
+        try {
+            while (!file.AtEnd()) {
+                file.ReadLine(line);
+                lines.push_back(line);
+            }
+            ADD_FAILURE() << c.name << ": no read error";
+        } catch (const Failure& failure) {
+            EXPECT_STREQ(failure.what(), "I/O error 5") << c.name;
         }
-        FAIL() << "no read error";
-    } catch (const Failure& failure) {
-        EXPECT_STREQ(failure.what(), "I/O error 5");
+        EXPECT_EQ(lines, c.before) << c.name;
+        for (const auto& rest : ReadAll(file))
+            lines.push_back(rest);
+        EXPECT_EQ(lines, ReadBytes(c.bytes)) << c.name << ": not what a read without error gives";
     }
-    EXPECT_EQ(lines, Lines{"AB"});
-    const Lines rest = ReadAll(file);
-    EXPECT_EQ(rest, (Lines{"CDEFG", "H"}));
 }
 
 TEST(NativePath, TurnsBackslashesIntoSlashes)
