@@ -18,7 +18,6 @@
 namespace kvarn::lint {
 namespace {
 
-constexpr int kStoreWidth = 700;        // the window's hidden text box
 constexpr std::size_t kShortKeyword = 3; // this short, a keyword fires inside other words
 constexpr std::size_t kQuoteLimit = 40;
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
@@ -283,7 +282,7 @@ private:
             Error(0, failure.what());
             return false;
         }
-        store_.SetWidth(kStoreWidth);
+        store_.SetWidth(LineStore::kWindowWidth); // as the program lays out its store
         std::string line;
         std::size_t number = 0;
         try {
