@@ -110,7 +110,7 @@ TEST(MatchIndex, FindsLongLinesAndReadBackLimitedRows)
     }
 }
 
-TEST(MatchIndex, ConversationUsesItOnTheGeneratedBrainsWords)
+TEST(MatchIndex, EntriesAgreeOnALargerStore)
 {
     // Reply selection through the conversation equals the scan on every phrase.
     Generator g(11);
