@@ -3,9 +3,10 @@ BUILD_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev libsndfile1-dev libgl-dev libxkbcommon-dev
   libgtest-dev libbenchmark-dev
-  fonts-wine fonts-liberation2
+  fonts-wine fonts-liberation2 qt6-wayland
 )
 TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox strace
+  weston
 )

@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include "BitmapToRegion.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,15 +34,22 @@ void MouseForwarding::mouseReleaseEvent(QMouseEvent* event)
 }
 
 PictureView::PictureView(QWidget* parent, MouseSink& sink, QPixmap picture)
-    : MouseForwarding(parent, sink), picture_(std::move(picture))
+    : MouseForwarding(parent, sink), picture_(std::move(picture)), painted_(picture_)
 {
     resize(picture_.size());
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void PictureView::MakeKeyColourTransparent()
+{
+    painted_ = QPixmap::fromImage(KeyColourTransparent(picture_.toImage()));
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
+}
+
 void PictureView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawPixmap(0, 0, picture_);
+    QPainter(this).drawPixmap(0, 0, painted_);
 }
 
 BubbleLabel::BubbleLabel(QWidget* parent, MouseSink& sink) : MouseForwarding(parent, sink)

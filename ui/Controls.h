@@ -44,11 +44,15 @@ public:
     PictureView(QWidget* parent, MouseSink& sink, QPixmap picture);
     const QPixmap& Picture() const { return picture_; }
 
+    // Paints the key colour as transparent from now on; Picture() is unchanged.
+    void MakeKeyColourTransparent();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QPixmap picture_;
+    QPixmap painted_;
 };
 
 // The speech bubble's text: white, centred both ways, wrapped between words,

@@ -59,6 +59,12 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
 
     Image1 = new PictureView(this, *this, QPixmap(QStringLiteral(":/picture.bmp")));
     Image1->move(0, 0);
+    if (OnNativeWayland()) {
+        // A Wayland mask only shapes the input: the key colour around the
+        // character would be drawn, so it is painted transparent instead.
+        setAttribute(Qt::WA_TranslucentBackground);
+        Image1->MakeKeyColourTransparent();
+    }
 
     Label1 = new BubbleLabel(this, *this);
     Label1->setGeometry(8, 8, 147, 65);

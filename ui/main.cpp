@@ -11,20 +11,24 @@
 
 namespace {
 
-// Under a Wayland session with XWayland at hand, X11 keeps every behaviour of
-// the window (its place, its shape, staying on top); the user's own choice of
-// platform wins.
-void PreferX11WhenAvailable()
+// With both a Wayland and an X display (XWayland), native Wayland comes first.
+// Measured under weston 10: natively the character is drawn in his shape, a
+// press beside him reaches the desktop and the compositor drags him, though
+// it places the window itself; through XWayland he is centred, but the cut-out
+// is drawn black and move() is ignored, so he cannot be dragged. Neither
+// honours stay-on-top. "xcb" stays the fallback when the Wayland plugin is
+// missing or fails; the user's own choice of platform wins.
+void PreferWaylandWhenBothAvailable()
 {
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY") && std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    PreferX11WhenAvailable();
+    PreferWaylandWhenBothAvailable();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvarn"));
     // The title is set on each window, not as the display name, which Qt

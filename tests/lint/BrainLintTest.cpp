@@ -95,6 +95,9 @@ const std::vector<Case> kCases = {
     {"ShortKeyword",
      "ДА\n*\nВот и хорошо.\n%\n НЕТ \n*\nЖаль.\n%\nНЕ \n?\n*\nНу нет.\n%\n",
      {{1, W, "short keyword \"ДА\" has no blanks around it: it also fires inside longer words"}}},
+    {"ShortKeywordsMeantAsStems",
+     "\\\\! stems\nКОТ\n*\nМяу.\n%\nЛЬВ\n*\nР-р-р.\n%\n",
+     {{6, W, "short keyword \"ЛЬВ\" has no blanks around it"}}},
 
     // Answers
     {"NoAnswers", "ПРИВЕТ\n*\n%\n", {{2, W, "entry has no answers between its \"*\" and \"%\": it answers \"%\""}}},

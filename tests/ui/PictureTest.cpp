@@ -173,5 +173,26 @@ TEST_F(BuiltInPicture, RegionCoversExactlyTheRuns)
     EXPECT_TRUE(BitmapToRegion(green).isEmpty());
 }
 
+TEST(KeyColourTransparent, ClearsExactlyThePixelsOfTheTopLeftColour)
+{
+    // The key here is magenta: green is an ordinary colour in this picture.
+    const QRgb key = qRgb(255, 0, 255), nearKey = qRgb(255, 0, 254), green = qRgb(0, 255, 0);
+    const QRgb rows[2][3] = {{key, green, nearKey}, {qRgb(0, 0, 0), key, qRgb(10, 20, 30)}};
+    QImage picture(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture.setPixel(x, y, rows[y][x]);
+
+    const QImage painted = KeyColourTransparent(picture);
+    ASSERT_EQ(painted.size(), picture.size());
+    EXPECT_TRUE(painted.hasAlphaChannel());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const QRgb expected = rows[y][x] == key ? qRgba(0, 0, 0, 0) : rows[y][x];
+            EXPECT_EQ(painted.pixel(x, y), expected) << x << "," << y;
+        }
+    EXPECT_TRUE(KeyColourTransparent(QImage()).isNull());
+}
+
 } // namespace
 } // namespace kvarn

@@ -4,7 +4,7 @@
 #include "CodePage.h"
 #include "Conversation.h"
 #include "Failure.h"
-#include "FirstLineIndex.h"
+#include "MatchIndex.h"
 #include "LineStore.h"
 
 #include <algorithm>
@@ -22,6 +22,8 @@ constexpr std::size_t kShortKeyword = 3; // this short, a keyword fires inside o
 constexpr std::size_t kQuoteLimit = 40;
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr std::string_view kSampleMark = "\\\\>";
+// Before an entry: its short keywords are stems or last-resort words on purpose.
+constexpr std::string_view kStemsMark = "\\\\! stems";
 constexpr char kEndOfFile = 0x1A;
 
 bool IsBlank(char c)
@@ -216,6 +218,7 @@ struct Comment {
     std::size_t line = 0;     // in the file
     std::size_t position = 0; // store rows before it
     bool sample = false;
+    bool stems = false;       // the entry's short keywords are meant
     bool holdsText = false;   // more than comment marks and blanks
     std::string phrase;       // of a sample
 };
@@ -224,6 +227,7 @@ struct Entry {
     std::size_t first = 0; // row of its first line
     std::size_t star = kNone;
     bool starExact = false; // "*" itself, not "*" with blanks
+    bool shortKeywordsMeant = false;
     std::size_t percent = kNone;
     std::vector<std::size_t> samples; // into comments
 };
@@ -233,7 +237,9 @@ Comment ReadComment(std::size_t line, std::size_t position, std::string_view tex
     Comment comment;
     comment.line = line;
     comment.position = position;
-    if (text.starts_with(kSampleMark)) {
+    if (text.starts_with(kStemsMark)) {
+        comment.stems = true;
+    } else if (text.starts_with(kSampleMark)) {
         comment.sample = true;
         text.remove_prefix(kSampleMark.size());
         if (text.starts_with(' '))
@@ -344,6 +350,7 @@ private:
         roles_.assign(store_.Count(), Role::Outside);
         enum class State { Outside, Keywords, Answers } state = State::Outside;
         std::vector<std::size_t> pendingSamples;
+        bool pendingStems = false;
         std::size_t nextComment = 0;
         auto takeComments = [&](std::size_t position) {
             for (; nextComment < comments_.size() && comments_[nextComment].position <= position; ++nextComment) {
@@ -351,6 +358,7 @@ private:
                 if (state == State::Outside) {
                     if (comment.sample)
                         pendingSamples.push_back(nextComment);
+                    pendingStems = pendingStems || comment.stems;
                 } else if (comment.sample) {
                     entries_.back().samples.push_back(nextComment);
                 } else if (comment.holdsText && textOk_) {
@@ -377,6 +385,7 @@ private:
                 entries_.emplace_back();
                 entries_.back().first = row;
                 entries_.back().samples = std::exchange(pendingSamples, {});
+                entries_.back().shortKeywordsMeant = std::exchange(pendingStems, false);
                 state = State::Keywords;
                 [[fallthrough]];
             case State::Keywords: {
@@ -431,7 +440,8 @@ private:
         nextStar_.assign(store_.Count() + 1, kNone);
         for (std::size_t row = store_.Count(); row-- > 0;)
             nextStar_[row] = store_.Line(row) == "*" ? row : nextStar_[row + 1];
-        const FirstLineIndex index(store_);
+        MatchIndex index;
+        index.Extend(store_);
 
         for (const Wide& wide : wide_) {
             const Role role = roles_[wide.firstRow];
@@ -452,7 +462,7 @@ private:
         }
     }
 
-    void CheckKeywords(const Entry& entry, const FirstLineIndex& index)
+    void CheckKeywords(const Entry& entry, const MatchIndex& index)
     {
         bool anyKeyword = false;
         bool reachable = false;
@@ -468,7 +478,7 @@ private:
                 continue;
             }
             const std::string_view core = Trim(keyword);
-            if (core.size() <= kShortKeyword && std::any_of(core.begin(), core.end(), [](char c) {
+            if (!entry.shortKeywordsMeant && core.size() <= kShortKeyword && std::any_of(core.begin(), core.end(), [](char c) {
                     return IsWordByte(static_cast<unsigned char>(c));
                 }) && !IsBlank(keyword.front()) && !IsBlank(keyword.back()))
                 Warning(line, "short keyword " + Quote(keyword) +
@@ -476,7 +486,7 @@ private:
             if (!entry.starExact)
                 continue;
             // The keyword itself is stored, so some line at or before it occurs in it.
-            const std::size_t first = *index.FirstOccurring(keyword);
+            const std::size_t first = *index.FirstOccurring(store_, keyword);
             if (nextStar_[first] == entry.star) {
                 reachable = true;
                 continue;
@@ -490,7 +500,7 @@ private:
                                                       : "entry has no keywords: no phrase is meant to reach it");
     }
 
-    void CheckAnswers(const Entry& entry, const FirstLineIndex& index)
+    void CheckAnswers(const Entry& entry, const MatchIndex& index)
     {
         const std::size_t end = entry.percent == kNone ? store_.Count() : entry.percent;
         if (entry.star + 1 == end && entry.percent != kNone)
@@ -506,7 +516,7 @@ private:
                                   " starts with the Cyrillic letter \"м\": the offence mark is the Latin \"m\"");
             // Any stored line can match; one without lower-case letters can
             // occur in an upper-cased phrase and then sends it on to the next entry.
-            if (!HasLowerCase(answer) && *index.FirstOccurring(answer) == row)
+            if (!HasLowerCase(answer) && *index.FirstOccurring(store_, answer) == row)
                 Warning(line, "answer " + Quote(answer) +
                                   " has no lower-case letters, so it matches phrases holding it: they " +
                                   Destination(nextStar_[row]));
