@@ -69,15 +69,26 @@ void MatchIndex::Extend(const LineStore& store)
 {
     if (store.Count() >= kNone)
         scanOnly_ = true;
+    // Lines to hash are gathered first, so that the table is sized once
+    // instead of growing (and rehashing) while a big brain goes in.
+    std::vector<std::uint32_t> hashed;
     for (; indexed_ < store.Count(); ++indexed_) {
         const std::string_view line = store.Line(indexed_);
         if (line == "*")
             stars_.push_back(indexed_);
         else if (line == "%")
             percents_.push_back(indexed_);
-        if (!scanOnly_ && !line.empty() && !HasLowerCase1251(line))
+        if (scanOnly_ || line.empty() || HasLowerCase1251(line))
+            continue;
+        if (line.size() <= 2)
             Add(store, line, static_cast<std::uint32_t>(indexed_));
+        else
+            hashed.push_back(static_cast<std::uint32_t>(indexed_));
     }
+    while ((lineCount_ + hashed.size()) * 2 > lines_.size())
+        Grow();
+    for (const std::uint32_t index : hashed)
+        Add(store, store.Line(index), index);
 }
 
 void MatchIndex::Add(const LineStore& store, std::string_view line, std::uint32_t index)
