@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -36,12 +37,19 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     kvarn::LoadFonts();
 
-    kvarn::ErrorBox errorBox;
-    kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox);
-    errorBox.SetMainWindow(&Form1);
-    kvarn::TForm2 Form2(errorBox);
-    Form1.SetAboutWindow(&Form2);
+    int status = 0;
+    {
+        kvarn::ErrorBox errorBox;
+        kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox);
+        errorBox.SetMainWindow(&Form1);
+        kvarn::TForm2 Form2(errorBox);
+        Form1.SetAboutWindow(&Form2);
 
-    Form1.ShowCentered();
-    return app.exec();
+        Form1.ShowCentered();
+        status = app.exec();
+    } // both windows, and their sound players, are closed here
+    // Qt 6.4's PulseAudio backend can abort while it tears itself down among
+    // the static destructors; nothing of ours is left open, so leave now.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
