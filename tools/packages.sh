@@ -1,12 +1,12 @@
 # Debian packages the project needs, sourced by ./run and ./test.
 BUILD_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-multimedia-dev libsndfile1-dev libgl-dev libxkbcommon-dev
+  qt6-base-dev qt6-multimedia-dev libsndfile1-dev libgl-dev libxkbcommon-dev libx11-dev
   libgtest-dev libbenchmark-dev
   fonts-wine fonts-liberation2 qt6-wayland
 )
 TEST_PACKAGES=(
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick jwm
   pulseaudio pulseaudio-utils sox strace
   weston
 )
