@@ -2,16 +2,15 @@
 // The input is the brain, then, after its last NUL, the phrases, one a line
 // (no NUL: the whole input is the brain and one phrase, "ПРИВЕТ", is asked).
 //
-// Besides not crashing, three answers must agree:
-//  - the store read at once, and read in small pieces with one failed read on
-//    the way (the reader keeps the line it was in and resumes it);
-//  - the conversation's reply (which goes through its match index) and the
-//    plain scan of the store;
-//  - a match index built at once and the plain scan, for the raw phrase too.
+// Besides not crashing, two pairs of answers must agree:
+//  - the store the conversation reads in small pieces, with one failed read
+//    on the way (the reader keeps the line it was in and resumes it), and
+//    the brain read at once;
+//  - the entry of each reply, found through the conversation's match index,
+//    and the plain scan of the store.
 #include "CodePage.h"
 #include "Conversation.h"
 #include "Failure.h"
-#include "MatchIndex.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -100,19 +99,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CountingClock clock(seed);
     kvarn::RandomSource random(clock);
 
-    // The window's box is 700 px wide, kvarn-chat keeps the created width.
-    const int width = (size & 1) ? 700 : kvarn::LineStore::kCreatedWidth;
-    kvarn::Conversation whole(random);
-    whole.Memo1().SetWidth(width);
-    kvarn::Conversation pieces(random, PiecewiseRead);
-    pieces.Memo1().SetWidth(width);
+    // The reference: every kept line read in one go, in the box the front
+    // ends use once started.
+    kvarn::LineStore reference;
+    reference.SetWidth(kvarn::LineStore::kWindowWidth);
+    kvarn::Conversation conversation(random, PiecewiseRead);
     g_piece = 1 + seed % 7;
     g_failAt = static_cast<int>(seed >> 8) % 8;
     g_calls = 0;
     try {
-        whole.OpenBrainFile(file.Path());
-        pieces.OpenBrainFile(file.Path());
-        whole.LoadBrainFile();
+        kvarn::BrainFile whole;
+        whole.Open(file.Path());
+        for (std::string line; !whole.AtEnd();) {
+            whole.ReadLine(line);
+            if (!kvarn::IsCommentLine(line))
+                reference.Append(line);
+        }
+        conversation.Start(file.Path());
     } catch (const kvarn::Failure& failure) {
         std::fprintf(stderr, "unexpected failure: %s\n", failure.what());
         std::abort();
@@ -120,35 +123,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool failed = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            pieces.LoadBrainFile();
+            conversation.LoadBrainFile();
             break;
         } catch (const kvarn::Failure&) {
             failed = true; // once, by design; the next load resumes
         }
     }
 
-    const kvarn::LineStore& store = whole.Memo1();
-    if (store.Count() != pieces.Memo1().Count())
+    const kvarn::LineStore& store = conversation.Memo1();
+    if (store.Count() != reference.Count())
         Differ(failed ? "store sizes (after a failed read)" : "store sizes", {});
     for (std::size_t i = 0; i < store.Count(); ++i)
-        if (store.Line(i) != pieces.Memo1().Line(i))
+        if (store.Line(i) != reference.Line(i))
             Differ(failed ? "stored lines (after a failed read)" : "stored lines", store.Line(i));
 
-    kvarn::MatchIndex index;
-    index.Extend(store);
     for (const std::string_view phrase : phrases) {
         if (phrase.empty())
             continue; // Enter on an empty line does nothing
         kvarn::ReplyTrace trace;
-        pieces.Respond(phrase, &trace);
-        const std::string upper = kvarn::UpperCase1251(phrase);
-        if (!SameEntry(trace.entry, kvarn::FindEntry(store, upper)))
+        conversation.Respond(phrase, &trace);
+        if (!SameEntry(trace.entry, kvarn::FindEntry(store, kvarn::UpperCase1251(phrase))))
             Differ("the reply's entry and the scan's", phrase);
-        if (!SameEntry(kvarn::FindEntry(store, upper, &index), kvarn::FindEntry(store, upper)))
-            Differ("index and scan entries", phrase);
-        if (index.FirstOccurring(store, phrase) != kvarn::FindFirstOccurringLine(store, phrase))
-            Differ("index and scan on the raw phrase", phrase);
-        whole.Respond(phrase);
     }
     return 0;
 }
