@@ -9,4 +9,5 @@ TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick jwm
   pulseaudio pulseaudio-utils sox strace
   weston
+  desktop-file-utils appstream libglib2.0-bin dpkg-dev file
 )

@@ -32,6 +32,9 @@ int main(int argc, char** argv)
     PreferWaylandWhenBothAvailable();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvarn"));
+    // The menu entry's id (KVARN_APP_ID in CMake), by which Wayland
+    // compositors find the window's icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KVARN_APP_ID));
     // The title is set on each window, not as the display name, which Qt
     // would append to every window's title ("About" must stay "About").
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));

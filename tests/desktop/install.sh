@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix: every file is there and valid, and the
+# menu entry, launched as a menu does, shows the character with his greeting.
+# Usage: install.sh BUILD_DIR SOURCE_DIR APP_ID
+source "$(dirname "$0")/../e2e/xsession.sh"
+BUILD=$(realpath "$1")
+SOURCE=$(realpath "$2")
+ID=$3
+PREFIX="$E2E_TMP/prefix"
+
+# The program is started by gio, not by this script: stop it by its path.
+stop_installed() {
+  for proc in /proc/[0-9]*; do
+    [ "$(readlink "$proc/exe" 2>/dev/null)" = "$PREFIX/bin/kvarn" ] && kill "${proc#/proc/}" 2>/dev/null
+  done
+  cleanup
+}
+trap stop_installed EXIT
+
+cmake --install "$BUILD" --prefix "$PREFIX" >"$E2E_TMP/install.log" || { cat "$E2E_TMP/install.log" >&2; fail "install failed"; }
+for file in bin/kvarn bin/kvarn-chat bin/kvarn-lint \
+    share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml \
+    share/icons/hicolor/48x48/apps/$ID.png \
+    share/kvarn/brain/answer.brain share/kvarn/sounds/click.wav share/kvarn/sounds/info.wav; do
+  [ -s "$PREFIX/$file" ] || fail "$file is not installed"
+done
+for bin in kvarn kvarn-chat kvarn-lint; do [ -x "$PREFIX/bin/$bin" ] || fail "bin/$bin is not executable"; done
+for pair in "brain/answer.brain share/kvarn/brain/answer.brain" "sounds/click.wav share/kvarn/sounds/click.wav" \
+    "sounds/info.wav share/kvarn/sounds/info.wav" "ui/icon.png share/icons/hicolor/48x48/apps/$ID.png"; do
+  set -- $pair
+  cmp -s "$SOURCE/$1" "$PREFIX/$2" || fail "$2 is not a copy of $1"
+done
+pass "every file is installed"
+
+ENTRY="$PREFIX/share/applications/$ID.desktop"
+METAINFO="$PREFIX/share/metainfo/$ID.metainfo.xml"
+desktop-file-validate "$ENTRY" || fail "desktop-file-validate rejects the menu entry"
+appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli rejects the metainfo"
+pass "the menu entry and the metainfo validate"
+
+key() { sed -n "s/^$1=//p" "$ENTRY"; }
+[ "$(key Path)" = "$PREFIX/share/kvarn" ] || fail "Path=$(key Path), not the installed data $PREFIX/share/kvarn"
+[ "$(key Icon)" = "$ID" ] || fail "Icon=$(key Icon), not $ID"
+version=$(cd "$(key Path)" && "$PREFIX/bin/kvarn-chat" --version </dev/null) || fail "kvarn-chat --version failed"
+grep -q "<release version=\"${version##* }\"" "$METAINFO" || fail "the metainfo has no release ${version##* } ($version)"
+pass "Path= is the installed data; the metainfo's release is the programs' version ${version##* }"
+
+# The menu's way: gio starts Exec= from PATH in the entry's Path=.
+start_x
+PATH="$PREFIX/bin:$PATH" gio launch "$ENTRY" 2>"$E2E_TMP/gio.log" || { cat "$E2E_TMP/gio.log" >&2; fail "gio could not launch the entry"; }
+W=""
+for _ in 1 2 3; do W=$(wait_window 162x251) && break; done # a busy machine starts it slowly
+[ -n "$W" ] || { cat "$E2E_TMP/gio.log" >&2; fail "no 162 x 251 window within 30 s of launching the entry"; }
+sleep 0.5 # an error box would come with or right after the window
+viewable=()
+for child in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+  xwininfo -id "$child" | grep -q "Map State: IsViewable" && viewable+=("$child")
+done
+[ "${#viewable[@]}" = 1 ] && [ $((${viewable[0]})) = "$W" ] ||
+  fail "viewable top-level windows: ${viewable[*]} (the character is $W): an error box?"
+pid=$(xprop -id "$W" _NET_WM_PID | sed -n 's/.* = //p')
+[ "$(readlink "/proc/$pid/cwd")" = "$PREFIX/share/kvarn" ] || fail "the program runs in $(readlink "/proc/$pid/cwd")"
+read -r x y < <(window_pos "$W" | tr , ' ')
+import -window root -crop "147x65+$((x + 8))+$((y + 8))" "$E2E_TMP/bubble.png"
+ink=$(convert "$E2E_TMP/bubble.png" -fill white -fuzz 10% -opaque white -fill black +opaque white \
+  -format '%[fx:round((1-mean)*w*h)]' info:)
+[ "$ink" -gt 50 ] || fail "the bubble is empty ($ink dark pixels): no greeting"
+[ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/installed.png"
+pass "launched from the menu entry, the character shows his greeting and nothing else"
