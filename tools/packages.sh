@@ -8,6 +8,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick jwm
   pulseaudio pulseaudio-utils sox strace
+  clang libclang-rt-14-dev valgrind
   weston
   desktop-file-utils appstream libglib2.0-bin dpkg-dev file
 )
