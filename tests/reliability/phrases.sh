@@ -25,7 +25,7 @@ LC_ALL=C awk -v count="$count" -v seed="$seed" '
   FNR == NR { filler[nf++] = $0; next }
   {
     sub(/\r$/, "")
-    if ($0 ~ /^\\\\> /) { samples[ns++] = substr($0, 5); next }
+    if ($0 ~ /^\\\\> ./) { samples[ns++] = substr($0, 5); next }
     if (index($0, "\\\\") || index($0, "---")) next
     if ($0 == "*") { inKeys = 0; next }
     if ($0 == "%") { inKeys = 1; next }
