@@ -15,13 +15,7 @@ E2E_PIDS+=($KVARN_PID)
 W=$(wait_window 162x251) || fail "the window did not appear"
 
 xdotool mousemove $((431 + 132)) $((258 + 15)) click 1
-about=""
-for _ in $(seq 50); do
-  about=$(xdotool search --onlyvisible --name '^About$' 2>/dev/null | head -1)
-  [ -n "$about" ] && break
-  sleep 0.1
-done
-[ -n "$about" ] || fail "no window titled About after a click on ?"
+about=$(wait_named '^About$') || fail "no window titled About after a click on ?"
 xwininfo -id "$about" | grep -q "geometry 200x209+" || fail "About is $(xwininfo -id "$about" | grep geometry)"
 xprop -id "$about" _NET_WM_NAME | grep -q '= "About"$' || fail "About is titled $(xprop -id "$about" _NET_WM_NAME)"
 xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && fail "the main window stays above the About window"

@@ -10,13 +10,7 @@ cd "$E2E_TMP"
 KVARN_PID=$!
 E2E_PIDS+=($KVARN_PID)
 
-box=""
-for _ in $(seq 100); do
-  box=$(xdotool search --onlyvisible --name 'Л.Л.Кварн' 2>/dev/null | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || fail "no error box"
+box=$(wait_named 'Л.Л.Кварн') || fail "no error box"
 xwininfo -id "$box" | grep -q "geometry 162x251+" && fail "the main window came before the error box"
 for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
   xwininfo -id "$id" | grep -q "geometry 162x251+" && fail "the main window is shown with the error box"

@@ -44,6 +44,17 @@ wait_window() {
   return 1
 }
 
+# Waits for a viewable window whose title matches the pattern; prints its id.
+wait_named() {
+  local id
+  for _ in $(seq 50); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 window_pos() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x","y}'; }
 
 # The window under the screen point X Y.

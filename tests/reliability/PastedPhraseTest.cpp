@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "MainKvarn.h"
 #include "PhraseTables.h"
+#include "RecordingErrors.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -15,12 +16,6 @@
 using namespace kvarn;
 
 namespace {
-
-class RecordingErrors final : public ErrorReporter {
-public:
-    void Report(const std::string& message) override { messages.push_back(message); }
-    std::vector<std::string> messages;
-};
 
 // "МИР" comes first: a phrase that still holds "мир" after the break gets its answer.
 const char* const kBrain =
@@ -68,7 +63,7 @@ private slots:
         const std::string path = dir.Write("brain/answer.brain", Utf8ToCp1251(kBrain));
         test::FixedClock clock;
         RandomSource random(clock);
-        RecordingErrors errors;
+        test::RecordingErrors errors;
         TForm1 form(random, errors, path);
         form.ShowCentered();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -3,6 +3,7 @@
 #include "Fonts.h"
 #include "MainKvarn.h"
 #include "PhraseTables.h"
+#include "RecordingErrors.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -17,12 +18,6 @@
 using namespace kvarn;
 
 namespace {
-
-class RecordingErrors final : public ErrorReporter {
-public:
-    void Report(const std::string& message) override { messages.push_back(message); }
-    std::vector<std::string> messages;
-};
 
 QString Qt1251(std::span<const std::string> table, std::size_t index)
 {
@@ -41,7 +36,7 @@ class MainKvarnTest : public QObject {
     std::unique_ptr<test::TempDir> dir;
     test::FixedClock clock;
     RandomSource random{clock};
-    RecordingErrors errors;
+    test::RecordingErrors errors;
 
     std::unique_ptr<TForm1> MakeForm(const char* utf8Brain)
     {

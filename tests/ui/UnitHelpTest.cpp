@@ -1,6 +1,7 @@
 // The About window and "?" under the offscreen platform, with a recording
 // audio output in place of the sound server.
 #include "MainKvarn.h"
+#include "RecordingErrors.h"
 #include "TestSupport.h"
 #include "UnitHelp.h"
 
@@ -18,12 +19,6 @@ using namespace kvarn;
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingErrors final : public ErrorReporter {
-public:
-    void Report(const std::string& message) override { messages.push_back(message); }
-    std::vector<std::string> messages;
-};
 
 // Counts the sounds that reached the output, per player.
 class CountingOutput final : public AudioOutput {
@@ -46,7 +41,9 @@ class UnitHelpTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TempDir> dir;
-    RecordingErrors errors;
+    test::RecordingErrors errors;
+    test::FixedClock clock;
+    RandomSource random{clock};
     int infoPlays = 0;
     int clickPlays = 0;
 
@@ -60,6 +57,16 @@ class UnitHelpTest : public QObject {
         QVERIFY(chdir(dir->Path().c_str()) == 0);
         errors.messages.clear();
         infoPlays = clickPlays = 0;
+    }
+
+    // The main window, without a brain (the failure is not this test's), whose "?" opens `about`.
+    std::unique_ptr<TForm1> MakeMainWindowOpening(TForm2* about)
+    {
+        auto form = std::make_unique<TForm1>(random, errors, "no-brain", std::make_unique<CountingOutput>(clickPlays));
+        errors.messages.clear();
+        form->SetAboutWindow(about);
+        form->show();
+        return form;
     }
 
     std::unique_ptr<TForm2> MakeAbout() { return std::make_unique<TForm2>(errors, std::make_unique<CountingOutput>(infoPlays)); }
@@ -146,13 +153,8 @@ private slots:
     void questionMarkPlaysTheClickThenOpensTheAboutWindow()
     {
         EnterFolderWith({"click.wav"});
-        test::FixedClock clock;
-        RandomSource random(clock);
-        TForm1 form(random, errors, "no-brain", std::make_unique<CountingOutput>(clickPlays));
-        errors.messages.clear();
         auto about = MakeAbout();
-        form.SetAboutWindow(about.get());
-        form.show();
+        auto form = MakeMainWindowOpening(about.get());
 
         bool aboutWasOpen = false;
         int clicksWhenOpen = -1;
@@ -161,24 +163,19 @@ private slots:
             clicksWhenOpen = clickPlays;
             about->close();
         });
-        QTest::mouseClick(form.Label2, Qt::LeftButton);
+        QTest::mouseClick(form->Label2, Qt::LeftButton);
         QVERIFY(aboutWasOpen);
         QCOMPARE(clicksWhenOpen, 1);
         QVERIFY(!about->isVisible());
         QVERIFY(errors.messages.empty());
-        QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
     void missingClickCueKeepsTheAboutWindowClosed()
     {
         EnterFolderWith({"info.wav"});
-        test::FixedClock clock;
-        RandomSource random(clock);
-        TForm1 form(random, errors, "no-brain", std::make_unique<CountingOutput>(clickPlays));
-        errors.messages.clear();
         auto about = MakeAbout();
-        form.SetAboutWindow(about.get());
-        form.show();
+        auto form = MakeMainWindowOpening(about.get());
         bool opened = false;
         QTimer::singleShot(0, [&] {
             if (QApplication::activeModalWidget() == about.get()) {
@@ -187,7 +184,7 @@ private slots:
             }
         });
         for (int press = 0; press < 2; ++press)
-            QTest::mouseClick(form.Label2, Qt::LeftButton);
+            QTest::mouseClick(form->Label2, Qt::LeftButton);
         QVERIFY(!opened);
         QCOMPARE(errors.messages, std::vector<std::string>(2, "System error : No such file or directory."));
         QCOMPARE(clickPlays, 0);
