@@ -51,7 +51,7 @@ bool OnNativeWayland()
 
 TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath, std::unique_ptr<AudioOutput> output)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
-      MediaPlayer1(std::move(output)), errors_(errors), brainPath_(std::move(brainPath)), random_(random),
+      MediaPlayer1(std::move(output)), errors_(errors), brainPath_(std::move(brainPath)),
       conversation_(random)
 {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));

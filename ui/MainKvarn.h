@@ -62,7 +62,6 @@ private:
 
     ErrorReporter& errors_;
     std::string brainPath_;
-    RandomSource& random_;
     Conversation conversation_;
     TForm2* Form2 = nullptr;
 

@@ -75,60 +75,58 @@ TEST_F(BuiltInPicture, ScansTo263RowRectangles)
     }
 }
 
+// Labels with `label` every pixel reachable from `seeds` through pixels that
+// `belongs` accepts, stepping to the 4 (or, with `diagonal`, 8) neighbours.
+template <typename Belongs>
+void Flood(std::vector<int>& labels, QSize size, std::queue<QPoint> seeds, int label, bool diagonal, Belongs belongs)
+{
+    while (!seeds.empty()) {
+        const QPoint p = seeds.front();
+        seeds.pop();
+        if (p.x() < 0 || p.y() < 0 || p.x() >= size.width() || p.y() >= size.height())
+            continue;
+        int& mark = labels[static_cast<std::size_t>(p.y() * size.width() + p.x())];
+        if (mark || !belongs(p))
+            continue;
+        mark = label;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((dx || dy) && (diagonal || !(dx && dy)))
+                    seeds.emplace(p.x() + dx, p.y() + dy);
+    }
+}
+
 TEST_F(BuiltInPicture, HasTwoPiecesAndNoEnclosedKeyPixels)
 {
     const int w = picture.width(), h = picture.height();
     const auto key = Rgb(picture, 0, 0);
+    const auto isKey = [&](QPoint p) { return Rgb(picture, p.x(), p.y()) == key; };
+    const auto at = [w](int x, int y) { return static_cast<std::size_t>(y * w + x); };
+
     // Key pixels reachable from the border through key pixels.
-    std::vector<char> outside(static_cast<std::size_t>(w * h), 0);
-    std::queue<QPoint> todo;
+    std::vector<int> outside(static_cast<std::size_t>(w * h), 0);
+    std::queue<QPoint> border;
     for (int x = 0; x < w; ++x)
         for (int y : {0, h - 1})
-            todo.emplace(x, y);
+            border.emplace(x, y);
     for (int y = 0; y < h; ++y)
         for (int x : {0, w - 1})
-            todo.emplace(x, y);
-    while (!todo.empty()) {
-        const QPoint p = todo.front();
-        todo.pop();
-        if (p.x() < 0 || p.y() < 0 || p.x() >= w || p.y() >= h)
-            continue;
-        auto& seen = outside[static_cast<std::size_t>(p.y() * w + p.x())];
-        if (seen || Rgb(picture, p.x(), p.y()) != key)
-            continue;
-        seen = 1;
-        for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
-            todo.push(p + d);
-    }
+            border.emplace(x, y);
+    Flood(outside, picture.size(), border, 1, false, isKey);
     int enclosed = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            enclosed += Rgb(picture, x, y) == key && !outside[static_cast<std::size_t>(y * w + x)];
+            enclosed += isKey(QPoint(x, y)) && !outside[at(x, y)];
     EXPECT_EQ(enclosed, 0);
 
     // Pieces of the shape, 8-connected.
     std::vector<int> piece(static_cast<std::size_t>(w * h), 0);
     int pieces = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (Rgb(picture, x, y) == key || piece[static_cast<std::size_t>(y * w + x)])
-                continue;
-            ++pieces;
-            todo.emplace(x, y);
-            while (!todo.empty()) {
-                const QPoint p = todo.front();
-                todo.pop();
-                if (p.x() < 0 || p.y() < 0 || p.x() >= w || p.y() >= h)
-                    continue;
-                auto& mark = piece[static_cast<std::size_t>(p.y() * w + p.x())];
-                if (mark || Rgb(picture, p.x(), p.y()) == key)
-                    continue;
-                mark = pieces;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        todo.emplace(p.x() + dx, p.y() + dy);
-            }
-        }
+        for (int x = 0; x < w; ++x)
+            if (!isKey(QPoint(x, y)) && !piece[at(x, y)])
+                Flood(piece, picture.size(), std::queue<QPoint>({QPoint(x, y)}), ++pieces, true,
+                      [&](QPoint p) { return !isKey(p); });
     EXPECT_EQ(pieces, 2);
 }
 
