@@ -42,6 +42,30 @@ std::size_t FindLineBreak(const char* data, std::size_t size)
     return end;
 }
 
+// True when `data` holds no 0x1A and no CR except right before an LF: its
+// lines then end at LF alone, less a CR before it. One pass of 16-byte
+// vectors, so that a big brain is not searched three times per line.
+bool IsPlain(const char* data, std::size_t size)
+{
+    using Bytes = signed char __attribute__((vector_size(16)));
+    Bytes found{};
+    std::size_t i = 0;
+    for (; i + sizeof(Bytes) < size; i += sizeof(Bytes)) {
+        Bytes here;
+        Bytes next;
+        std::memcpy(&here, data + i, sizeof here);
+        std::memcpy(&next, data + i + 1, sizeof next);
+        found |= (here == kEndOfFile) | ((here == '\r') & (next != '\n'));
+    }
+    for (std::size_t b = 0; b < sizeof(Bytes); ++b)
+        if (found[b])
+            return false;
+    for (; i < size; ++i)
+        if (data[i] == kEndOfFile || (data[i] == '\r' && i + 1 < size && data[i + 1] != '\n'))
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string NativePath(std::string_view windowsName)
@@ -81,7 +105,7 @@ void BrainFile::Close()
         close(fd_);
     fd_ = -1;
     pos_ = size_ = fileSize_ = consumed_ = 0;
-    eof_ = skipping_ = inLine_ = false;
+    eof_ = skipping_ = inLine_ = plain_ = handedOut_ = false;
     partial_.clear();
 }
 
@@ -123,6 +147,7 @@ bool BrainFile::Fill()
     size_ = static_cast<std::size_t>(got);
     consumed_ += size_;
     eof_ = got == 0;
+    plain_ = IsPlain(buffer_.data(), size_);
     return !eof_;
 }
 
@@ -166,11 +191,33 @@ bool BrainFile::AtEnd()
     return !Fill() || buffer_[pos_] == kEndOfFile;
 }
 
-void BrainFile::ReadLine(std::string& line)
+std::string_view BrainFile::ReadLine()
 {
     if (fd_ < 0)
         throw Failure("I/O error " + std::to_string(kNotOpenForReading));
+    if (handedOut_) {
+        partial_.clear();
+        handedOut_ = false;
+    }
     Skip1A();
+    // Most lines lie whole in a plain buffer: hand them out where they are.
+    if (plain_ && !inLine_ && pos_ < size_) {
+        const char* data = buffer_.data() + pos_;
+        if (const auto* lf = static_cast<const char*>(std::memchr(data, '\n', size_ - pos_))) {
+            std::size_t length = static_cast<std::size_t>(lf - data);
+            pos_ += length + 1;
+            if (length > 0 && data[length - 1] == '\r')
+                --length;
+            return {data, length};
+        }
+    }
+    return ReadPieces();
+}
+
+// A line that crosses the end of the buffer, or holds CR or 0x1A: gathered
+// byte run by byte run into partial_.
+std::string_view BrainFile::ReadPieces()
+{
     while (Fill()) {
         inLine_ = true; // at least one byte of the line goes now
         const char* data = buffer_.data() + pos_;
@@ -192,9 +239,9 @@ void BrainFile::ReadLine(std::string& line)
             break;
         }
     }
-    line.swap(partial_);
-    partial_.clear();
     inLine_ = false;
+    handedOut_ = true;
+    return partial_;
 }
 
 } // namespace kvarn

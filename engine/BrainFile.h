@@ -39,14 +39,16 @@ public:
     // Throws Failure("I/O error 104") when the file is not open.
     bool AtEnd();
 
-    // Reads the next line without its line end. A read error throws and keeps
-    // what was read, so the next call continues the same line.
-    void ReadLine(std::string& line);
+    // Reads the next line without its line end; the view lasts until the next
+    // read. A read error throws and keeps what was read, so the next call
+    // continues the same line.
+    std::string_view ReadLine();
 
 private:
     void Close();
     bool Fill(); // false at the end of the file
     void Skip1A();
+    std::string_view ReadPieces();
 
     int fd_ = -1;
     ReadFunction read_;
@@ -56,7 +58,9 @@ private:
     std::size_t fileSize_ = 0;
     std::size_t consumed_ = 0; // bytes read from the file so far
     bool eof_ = false;
-    std::string partial_; // bytes of a line interrupted by a read error
+    bool plain_ = false; // the buffer holds no 0x1A and no CR but before an LF
+    std::string partial_; // a line gathered across reads, or interrupted by a read error
+    bool handedOut_ = false; // partial_ is the line the last call returned
     bool inLine_ = false;   // such a line is pending, even when none of its bytes are kept
     bool skipping_ = false; // inside the rest of a line cut by 0x1A
 };

@@ -57,9 +57,9 @@ void Conversation::LoadBrainFile()
     try {
         store_.Reserve(brainFile_.RemainingHint());
         while (!brainFile_.AtEnd()) {
-            brainFile_.ReadLine(brainLine_);
-            if (!IsCommentLine(brainLine_))
-                store_.Append(brainLine_);
+            const std::string_view brainLine = brainFile_.ReadLine();
+            if (!IsCommentLine(brainLine))
+                store_.Append(brainLine);
         }
     } catch (const Failure&) {
         index_.Extend(store_); // the lines read before the failure count

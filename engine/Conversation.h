@@ -81,7 +81,6 @@ private:
 
     RandomSource& random_;
     BrainFile brainFile_;
-    std::string brainLine_; // BrainLine: the last line read, a comment too
     LineStore store_;
     MatchIndex index_;
     Mood mood_;

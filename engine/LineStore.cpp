@@ -41,8 +41,10 @@ std::string_view LineStore::Line(std::size_t index) const
 
 void LineStore::Reserve(std::size_t bytes)
 {
+    // Room for lines of 16 bytes on average, shorter than a brain's: reserved
+    // pages that are never written cost nothing, a second copy would.
     text_.reserve(text_.size() + bytes);
-    ends_.reserve(ends_.size() + bytes / 32); // lines of brains run 20 to 60 bytes
+    ends_.reserve(ends_.size() + bytes / 16);
 }
 
 void LineStore::Push(std::string_view row)

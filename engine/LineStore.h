@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HugePageAllocator.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -52,8 +54,8 @@ private:
     std::size_t FittingPrefix(std::string_view text) const;
     void Push(std::string_view row);
 
-    std::string text_;                // every row, back to back
-    std::vector<std::size_t> ends_;   // end of row i in text_; row i starts at ends_[i-1]
+    std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> text_; // every row, back to back
+    std::vector<std::size_t, HugePageAllocator<std::size_t>> ends_; // end of row i in text_; row i starts at ends_[i-1]
     GlyphWidths glyphWidths_;
     std::uint16_t widestGlyph_ = 0;
     int width_ = kCreatedWidth;

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kvarn {
 namespace {
@@ -23,21 +24,31 @@ const std::vector<std::uint64_t>& Powers()
     return powers;
 }
 
+// Four bytes a step: the same value as one byte at a time, with a quarter of
+// the chain of dependent multiplications.
 std::uint64_t HashOf(std::string_view text)
 {
+    constexpr std::uint64_t kBase2 = kBase * kBase;
+    constexpr std::uint64_t kBase3 = kBase2 * kBase;
+    constexpr std::uint64_t kBase4 = kBase3 * kBase;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::uint64_t hash = 0;
-    for (char c : text)
-        hash = hash * kBase + static_cast<unsigned char>(c) + 1;
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4)
+        hash = hash * kBase4 + (bytes[i] + 1ull) * kBase3 + (bytes[i + 1] + 1ull) * kBase2 + (bytes[i + 2] + 1ull) * kBase +
+               (bytes[i + 3] + 1ull);
+    for (; i < text.size(); ++i)
+        hash = hash * kBase + bytes[i] + 1;
     return hash;
 }
 
-// The low bits of a polynomial hash are weak: table slots come from a mixed
+// The low bits of a polynomial hash are weak: table tags come from a mixed
 // form, filter bits from the high bits, which depend on every byte.
-std::uint64_t Mix(std::uint64_t hash)
+std::uint32_t TagOf(std::uint64_t hash)
 {
     hash ^= hash >> 31;
     hash *= 0x9E3779B97F4A7C15ull;
-    return hash ^ (hash >> 29);
+    return static_cast<std::uint32_t>((hash ^ (hash >> 29)) >> 32);
 }
 
 std::uint64_t FilterBits(std::uint64_t hash)
@@ -69,9 +80,10 @@ void MatchIndex::Extend(const LineStore& store)
 {
     if (store.Count() >= kNone)
         scanOnly_ = true;
-    // Lines to hash are gathered first, so that the table is sized once
-    // instead of growing (and rehashing) while a big brain goes in.
-    std::vector<std::uint32_t> hashed;
+    // Hashes are gathered first, so that the table is sized once instead of
+    // growing while a big brain goes in.
+    std::vector<Fresh, HugePageAllocator<Fresh>> fresh;
+    std::array<bool, LineStore::kReadBackLimit + 1> lengthSeen{};
     for (; indexed_ < store.Count(); ++indexed_) {
         const std::string_view line = store.Line(indexed_);
         if (line == "*")
@@ -80,50 +92,71 @@ void MatchIndex::Extend(const LineStore& store)
             percents_.push_back(indexed_);
         if (scanOnly_ || line.empty() || HasLowerCase1251(line))
             continue;
-        if (line.size() <= 2)
-            Add(store, line, static_cast<std::uint32_t>(indexed_));
-        else
-            hashed.push_back(static_cast<std::uint32_t>(indexed_));
+        const auto index = static_cast<std::uint32_t>(indexed_);
+        if (line.size() <= 2) {
+            AddShort(line, index);
+        } else {
+            fresh.push_back({HashOf(line), index});
+            lengthSeen[line.size()] = true;
+        }
     }
-    while ((lineCount_ + hashed.size()) * 2 > lines_.size())
-        Grow();
-    for (const std::uint32_t index : hashed)
-        Add(store, store.Line(index), index);
+    if (fresh.empty())
+        return;
+    Reserve(store, lineCount_ + fresh.size());
+    for (std::size_t n = 0; n < lengthSeen.size(); ++n) {
+        const auto at = std::lower_bound(lengths_.begin(), lengths_.end(), n);
+        if (lengthSeen[n] && (at == lengths_.end() || *at != n))
+            lengths_.insert(at, static_cast<std::uint16_t>(n));
+    }
+
+    // The lines go in one block of the table after the other, so that each
+    // block is written while it sits in the cache: in store order every
+    // slot would be a miss to memory. Each block keeps store order, and a
+    // line and its repetitions share a slot, hence a block: the first keeps
+    // its index.
+    constexpr int kBlockBits = 8;
+    const int blockShift = std::countr_zero(lines_.size()) - kBlockBits;
+    std::array<std::size_t, (1 << kBlockBits) + 1> next{};
+    for (const Fresh& line : fresh)
+        ++next[(SlotOf(TagOf(line.hash)) >> blockShift) + 1];
+    for (std::size_t block = 1; block < next.size(); ++block)
+        next[block] += next[block - 1];
+    std::vector<LineEntry, HugePageAllocator<LineEntry>> ordered(fresh.size());
+    for (const Fresh& line : fresh) {
+        AddToFilter(line.hash);
+        const std::uint32_t tag = TagOf(line.hash);
+        ordered[next[SlotOf(tag) >> blockShift]++] = {tag, line.index};
+    }
+    for (const LineEntry& line : ordered)
+        Add(store, line);
 }
 
-void MatchIndex::Add(const LineStore& store, std::string_view line, std::uint32_t index)
+void MatchIndex::AddShort(std::string_view line, std::uint32_t index)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     if (line.size() == 1) {
         oneByte_[bytes[0]] = std::min(oneByte_[bytes[0]], index);
         return;
     }
-    if (line.size() == 2) {
-        if (twoBytes_.empty())
-            twoBytes_.assign(1 << 16, kNone);
-        auto& slot = twoBytes_[static_cast<std::size_t>(bytes[0]) << 8 | bytes[1]];
-        slot = std::min(slot, index);
-        return;
-    }
-    if ((lineCount_ + 1) * 2 > lines_.size())
-        Grow();
-    const std::uint64_t hash = HashOf(line);
+    if (twoBytes_.empty())
+        twoBytes_.assign(1 << 16, kNone);
+    auto& slot = twoBytes_[static_cast<std::size_t>(bytes[0]) << 8 | bytes[1]];
+    slot = std::min(slot, index);
+}
+
+void MatchIndex::Add(const LineStore& store, LineEntry added)
+{
     const std::size_t mask = lines_.size() - 1;
-    for (std::size_t slot = Mix(hash) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = SlotOf(added.tag);; slot = (slot + 1) & mask) {
         LineEntry& entry = lines_[slot];
         if (entry.index == kNone) {
-            entry = {hash, index};
+            entry = added;
             ++lineCount_;
-            AddToFilter(hash);
-            const auto length = static_cast<std::uint16_t>(line.size());
-            const auto at = std::lower_bound(lengths_.begin(), lengths_.end(), length);
-            if (at == lengths_.end() || *at != length)
-                lengths_.insert(at, length);
             return;
         }
         // The same line again keeps its first index; a different line with
-        // the same hash gets an entry of its own.
-        if (entry.hash == hash && store.Line(entry.index) == line)
+        // the same tag gets an entry of its own.
+        if (entry.tag == added.tag && store.Line(entry.index) == store.Line(added.index))
             return;
     }
 }
@@ -132,40 +165,53 @@ void MatchIndex::Add(const LineStore& store, std::string_view line, std::uint32_
 // of false passes, and a filter small enough to stay in cache.
 void MatchIndex::AddToFilter(std::uint64_t hash)
 {
-    filter_[(hash >> 20) & (filter_.size() - 1)] |= FilterBits(hash);
+    filter_[FilterWord(hash)] |= FilterBits(hash);
 }
 
 bool MatchIndex::MayHold(std::uint64_t hash) const
 {
     const std::uint64_t bits = FilterBits(hash);
-    return (filter_[(hash >> 20) & (filter_.size() - 1)] & bits) == bits;
+    return (filter_[FilterWord(hash)] & bits) == bits;
 }
 
-void MatchIndex::Grow()
+// Keeps the table at most half full, the filter at 8 to 16 bits a line. The
+// table keeps no whole hashes: a bigger filter is filled from the lines.
+void MatchIndex::Reserve(const LineStore& store, std::size_t lines)
 {
-    std::vector<LineEntry> old(std::max<std::size_t>(lines_.size() * 2, 1024), LineEntry{0, kNone});
+    if (lines == 0)
+        return;
+    std::size_t size = std::max<std::size_t>(lines_.size(), 1024);
+    while (lines * 2 > size)
+        size *= 2;
+    if (size == lines_.size())
+        return;
+    decltype(lines_) old(size, LineEntry{0, kNone});
     old.swap(lines_);
-    filter_.assign(lines_.size() / 16, 0); // the table holds a quarter to a half as many lines
+    slotShift_ = 32 - std::countr_zero(size);
+    filter_.assign(lines_.size() / 16, 0);
     const std::size_t mask = lines_.size() - 1;
     for (const LineEntry& entry : old) {
         if (entry.index == kNone)
             continue;
-        std::size_t slot = Mix(entry.hash) & mask;
+        std::size_t slot = SlotOf(entry.tag);
         while (lines_[slot].index != kNone)
             slot = (slot + 1) & mask;
         lines_[slot] = entry;
-        AddToFilter(entry.hash);
+        AddToFilter(HashOf(store.Line(entry.index)));
     }
 }
 
-std::uint32_t MatchIndex::FindWhole(const LineStore& store, std::string_view candidate, std::uint64_t hash) const
+std::uint32_t MatchIndex::FindWhole(const LineStore& store, std::string_view candidate, std::uint32_t tag,
+                                    std::uint32_t below) const
 {
     const std::size_t mask = lines_.size() - 1;
-    for (std::size_t slot = Mix(hash) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = SlotOf(tag);; slot = (slot + 1) & mask) {
         const LineEntry& entry = lines_[slot];
         if (entry.index == kNone)
             return kNone;
-        if (entry.hash == hash && store.Line(entry.index) == candidate)
+        // A line at or after `below` cannot improve the answer: its bytes,
+        // another miss to memory, are not worth comparing.
+        if (entry.tag == tag && entry.index < below && store.Line(entry.index) == candidate)
             return entry.index;
     }
 }
@@ -186,11 +232,16 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
     if (lineCount_ == 0)
         return best == kNone ? std::nullopt : std::optional<std::size_t>(best);
 
+    // Substrings that pass the filter are gathered first and their table
+    // slots fetched ahead: in a big store every slot is a miss to memory, and
+    // the misses then overlap instead of following one another.
     thread_local std::vector<std::uint64_t> prefix;
+    thread_local std::vector<Candidate> candidates;
     prefix.resize(length + 1);
     prefix[0] = 0;
     for (std::size_t i = 0; i < length; ++i)
         prefix[i + 1] = prefix[i] * kBase + bytes[i] + 1;
+    candidates.clear();
     const auto& powers = Powers();
     for (const std::uint16_t n : lengths_) {
         if (n > length)
@@ -198,10 +249,15 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
         const std::uint64_t power = powers[n];
         for (std::size_t at = 0; at + n <= length; ++at) {
             const std::uint64_t hash = prefix[at + n] - prefix[at] * power;
-            if (MayHold(hash))
-                best = std::min(best, FindWhole(store, phrase.substr(at, n), hash));
+            if (MayHold(hash)) {
+                const std::uint32_t tag = TagOf(hash);
+                __builtin_prefetch(&lines_[SlotOf(tag)]);
+                candidates.push_back({tag, static_cast<std::uint32_t>(at), n});
+            }
         }
     }
+    for (const Candidate& candidate : candidates)
+        best = std::min(best, FindWhole(store, phrase.substr(candidate.at, candidate.length), candidate.tag, best));
     if (best == kNone)
         return std::nullopt;
     return best;

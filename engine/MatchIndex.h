@@ -41,17 +41,32 @@ public:
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
+    // Eight bytes a slot, so that a big table costs half the memory and
+    // twice the slots per cache line.
     struct LineEntry {
-        std::uint64_t hash;
+        std::uint32_t tag;   // high half of the line's mixed hash; its top bits pick the slot
         std::uint32_t index; // kNone: empty slot
+    };
+    struct Fresh {
+        std::uint64_t hash;
+        std::uint32_t index;
+    };
+    struct Candidate {
+        std::uint32_t tag;
+        std::uint32_t at;
+        std::uint16_t length;
     };
 
     static std::optional<std::size_t> NextOf(const std::vector<std::size_t>& marks, std::size_t from);
-    void Add(const LineStore& store, std::string_view line, std::uint32_t index);
+    void AddShort(std::string_view line, std::uint32_t index);
+    void Add(const LineStore& store, LineEntry added);
     void AddToFilter(std::uint64_t hash);
     bool MayHold(std::uint64_t hash) const;
-    void Grow();
-    std::uint32_t FindWhole(const LineStore& store, std::string_view candidate, std::uint64_t hash) const;
+    void Reserve(const LineStore& store, std::size_t lines);
+    std::size_t SlotOf(std::uint32_t tag) const { return tag >> slotShift_; }
+    std::size_t FilterWord(std::uint64_t hash) const { return (hash >> 20) & (filter_.size() - 1); }
+    // The index of the stored line `candidate` when it is below `below`, else kNone.
+    std::uint32_t FindWhole(const LineStore& store, std::string_view candidate, std::uint32_t tag, std::uint32_t below) const;
 
     std::size_t indexed_ = 0;
     bool scanOnly_ = false; // more lines than the compact indexes can number
@@ -66,9 +81,10 @@ private:
     }();
     std::vector<std::uint32_t> twoBytes_; // 65536 entries once a two-byte line exists
 
-    std::vector<LineEntry> lines_; // open addressing on the line's hash
+    std::vector<LineEntry, HugePageAllocator<LineEntry>> lines_; // open addressing on the line's hash
     std::size_t lineCount_ = 0;
-    std::vector<std::uint64_t> filter_; // blocked Bloom filter: one word per test
+    int slotShift_ = 32;
+    std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> filter_; // blocked Bloom filter: one word per test
     std::vector<std::uint16_t> lengths_; // distinct lengths of the hashed lines, ascending
 };
 

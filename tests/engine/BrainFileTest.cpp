@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,11 +23,8 @@ using Lines = std::vector<std::string>;
 Lines ReadAll(BrainFile& file)
 {
     Lines lines;
-    std::string line;
-    while (!file.AtEnd()) {
-        file.ReadLine(line);
-        lines.push_back(line);
-    }
+    while (!file.AtEnd())
+        lines.emplace_back(file.ReadLine());
     return lines;
 }
 
@@ -237,12 +235,9 @@ TEST(BrainFileReader, ReadErrorKeepsWhatWasReadAndContinuesLater)
         g_failAt = c.failAt;
         file.Open(path);
         Lines lines;
-        std::string line;
         try {
-            while (!file.AtEnd()) {
-                file.ReadLine(line);
-                lines.push_back(line);
-            }
+            while (!file.AtEnd())
+                lines.emplace_back(file.ReadLine());
             ADD_FAILURE() << c.name << ": no read error";
         } catch (const Failure& failure) {
             EXPECT_STREQ(failure.what(), "I/O error 5") << c.name;
@@ -251,6 +246,73 @@ TEST(BrainFileReader, ReadErrorKeepsWhatWasReadAndContinuesLater)
         for (const auto& rest : ReadAll(file))
             lines.push_back(rest);
         EXPECT_EQ(lines, ReadBytes(c.bytes)) << c.name << ": not what a read without error gives";
+    }
+}
+
+// The reading rules one byte at a time, written independently of the reader.
+Lines ModelLines(std::string_view bytes)
+{
+    Lines lines;
+    std::string line;
+    bool inLine = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const char c = bytes[i];
+        if (!inLine && c == '\x1A')
+            break;
+        inLine = true;
+        if (c == '\n' || (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
+            i += c == '\n' ? 1 : 2;
+        } else if (c == '\x1A') {
+            for (++i; i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\x1A'; ++i) {}
+            if (i < bytes.size() && bytes[i] == '\n')
+                ++i;
+        } else {
+            if (c != '\r')
+                line += c;
+            ++i;
+            continue;
+        }
+        lines.push_back(std::move(line));
+        line.clear();
+        inLine = false;
+    }
+    if (inLine)
+        lines.push_back(line);
+    return lines;
+}
+
+// Hands out the file g_piece bytes at a time.
+std::size_t g_piece = 1;
+ssize_t ReadInPieces(int fd, void* buffer, std::size_t size)
+{
+    return ::read(fd, buffer, std::min(size, g_piece));
+}
+
+// Lines that lie whole in a buffer take a quicker road than lines that cross
+// its end or hold CR or 0x1A: whatever the cut of the reads, both give the
+// lines the rules give.
+TEST(BrainFileReader, AnyCutOfTheReadsGivesTheSameLines)
+{
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 400; ++round) {
+        // A third of the texts use only CR LF pairs, so that whole buffers
+        // are plain; a third hold lone CRs but no 0x1A.
+        const bool plain = round % 3 == 0;
+        const std::string_view alphabet = plain ? "AB \n\n" : round % 3 == 1 ? "AAB\r\n" : "AB\r\n\x1A";
+        std::string bytes;
+        const std::size_t size = random() % 300;
+        while (bytes.size() < size) {
+            const char c = alphabet[random() % alphabet.size()];
+            bytes += plain && c == ' ' ? std::string("\r\n") : std::string(1, c);
+        }
+        test::TempDir dir;
+        const std::string path = dir.Write("brain/answer.brain", bytes);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{64}, std::size_t{1} << 20}) {
+            g_piece = piece;
+            BrainFile file(ReadInPieces);
+            file.Open(path);
+            ASSERT_EQ(ReadAll(file), ModelLines(bytes)) << "piece " << piece << ", bytes: " << testing::PrintToString(bytes);
+        }
     }
 }
 

@@ -110,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         kvarn::BrainFile whole;
         whole.Open(file.Path());
-        for (std::string line; !whole.AtEnd();) {
-            whole.ReadLine(line);
+        while (!whole.AtEnd()) {
+            const std::string_view line = whole.ReadLine();
             if (!kvarn::IsCommentLine(line))
                 reference.Append(line);
         }

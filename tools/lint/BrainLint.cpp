@@ -289,11 +289,10 @@ private:
             return false;
         }
         store_.SetWidth(LineStore::kWindowWidth); // as the program lays out its store
-        std::string line;
         std::size_t number = 0;
         try {
             while (!file.AtEnd()) {
-                file.ReadLine(line);
+                const std::string_view line = file.ReadLine();
                 ++number;
                 if (IsCommentLine(line)) {
                     comments_.push_back(ReadComment(number, store_.Count(), line));
