@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 namespace kvarn {
 namespace {
@@ -98,6 +99,9 @@ void MatchIndex::Extend(const LineStore& store)
         } else {
             fresh.push_back({HashOf(line), index});
             lengthSeen[line.size()] = true;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+            startClasses_[StartOf(bytes[0], bytes[1])] |= std::uint64_t{1} << ClassOf(line.size());
+            endClasses_[StartOf(bytes[line.size() - 2], bytes[line.size() - 1])] |= std::uint64_t{1} << ClassOf(line.size());
         }
     }
     if (fresh.empty())
@@ -108,6 +112,8 @@ void MatchIndex::Extend(const LineStore& store)
         if (lengthSeen[n] && (at == lengths_.end() || *at != n))
             lengths_.insert(at, static_cast<std::uint16_t>(n));
     }
+    firstLong_ = static_cast<std::size_t>(
+        std::lower_bound(lengths_.begin(), lengths_.end(), kLongClass + kShortestHashed) - lengths_.begin());
 
     // The lines go in one block of the table after the other, so that each
     // block is written while it sits in the cache: in store order every
@@ -201,20 +207,21 @@ void MatchIndex::Reserve(const LineStore& store, std::size_t lines)
     }
 }
 
-std::uint32_t MatchIndex::FindWhole(const LineStore& store, std::string_view candidate, std::uint32_t tag,
-                                    std::uint32_t below) const
+// Gathers the entries with the tag of `substring` whose line comes before
+// `below`: the lines the substring may be.
+void MatchIndex::CollectTagged(const Substring& substring, std::uint32_t below, std::vector<Occurrence>& tagged) const
 {
+    const std::uint32_t tag = TagOf(substring.hash);
     const std::size_t mask = lines_.size() - 1;
     for (std::size_t slot = SlotOf(tag);; slot = (slot + 1) & mask) {
         const LineEntry& entry = lines_[slot];
         if (entry.index == kNone)
-            return kNone;
-        // A line at or after `below` cannot improve the answer: its bytes,
-        // another miss to memory, are not worth comparing.
-        if (entry.tag == tag && entry.index < below && store.Line(entry.index) == candidate)
-            return entry.index;
+            return;
+        if (entry.tag == tag && entry.index < below)
+            tagged.push_back({entry.index, substring.at, substring.length});
     }
 }
+
 
 std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, std::string_view phrase) const
 {
@@ -232,32 +239,71 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
     if (lineCount_ == 0)
         return best == kNone ? std::nullopt : std::optional<std::size_t>(best);
 
-    // Substrings that pass the filter are gathered first and their table
-    // slots fetched ahead: in a big store every slot is a miss to memory, and
-    // the misses then overlap instead of following one another.
+    // In phases, each a loop of its own: the substrings some stored line may
+    // be (a line of their length starts with their first two bytes), those
+    // of them that pass the filter, tested without a branch, then their
+    // table slots fetched all at once. Cache misses then overlap instead of
+    // following one another.
     thread_local std::vector<std::uint64_t> prefix;
-    thread_local std::vector<Candidate> candidates;
+    thread_local std::vector<Substring> substrings;
     prefix.resize(length + 1);
     prefix[0] = 0;
     for (std::size_t i = 0; i < length; ++i)
         prefix[i + 1] = prefix[i] * kBase + bytes[i] + 1;
-    candidates.clear();
+    thread_local std::vector<std::uint64_t> endingHere;
+    endingHere.resize(length);
+    for (std::size_t at = 0; at + 1 < length; ++at)
+        endingHere[at] = endClasses_[StartOf(bytes[at], bytes[at + 1])];
+    // Every length at every place at most: the loops below write without
+    // asking and keep what qualifies, since the answers are too random for
+    // branch prediction.
+    auto& found = substrings;
+    const std::size_t most = length * (kLongClass + lengths_.size() - firstLong_);
+    if (found.size() < most)
+        found.resize(most);
+    std::size_t count = 0;
     const auto& powers = Powers();
-    for (const std::uint16_t n : lengths_) {
-        if (n > length)
-            break;
-        const std::uint64_t power = powers[n];
-        for (std::size_t at = 0; at + n <= length; ++at) {
-            const std::uint64_t hash = prefix[at + n] - prefix[at] * power;
-            if (MayHold(hash)) {
-                const std::uint32_t tag = TagOf(hash);
-                __builtin_prefetch(&lines_[SlotOf(tag)]);
-                candidates.push_back({tag, static_cast<std::uint32_t>(at), n});
+    const auto add = [&](std::size_t at, std::uint16_t n) {
+        found[count] = {prefix[at + n] - prefix[at] * powers[n], static_cast<std::uint32_t>(at), n};
+        count += endingHere[at + n - 2] >> ClassOf(n) & 1;
+    };
+    for (std::size_t at = 0; at + kShortestHashed <= length; ++at) {
+        const std::size_t room = length - at;
+        std::uint64_t classes = startClasses_[StartOf(bytes[at], bytes[at + 1])];
+        if (room < kLongClass + kShortestHashed)
+            classes &= (std::uint64_t{1} << (room - kShortestHashed + 1)) - 1;
+        for (; classes != 0; classes &= classes - 1) {
+            const auto lengthClass = static_cast<std::size_t>(std::countr_zero(classes));
+            if (lengthClass < kLongClass) {
+                add(at, static_cast<std::uint16_t>(lengthClass + kShortestHashed));
+                continue;
             }
+            for (auto n = lengths_.begin() + static_cast<std::ptrdiff_t>(firstLong_); n != lengths_.end() && *n <= room; ++n)
+                add(at, *n);
         }
     }
-    for (const Candidate& candidate : candidates)
-        best = std::min(best, FindWhole(store, phrase.substr(candidate.at, candidate.length), candidate.tag, best));
+    std::size_t passed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        found[passed] = found[i];
+        passed += MayHold(found[i].hash) ? 1 : 0;
+    }
+    const std::span<const Substring> candidates(found.data(), passed);
+    for (const Substring& substring : candidates)
+        __builtin_prefetch(&lines_[SlotOf(TagOf(substring.hash))]);
+
+    // The bytes of a stored line are one or two more misses to memory: they
+    // are compared in store order, and the first line that is there wins.
+    thread_local std::vector<Occurrence> tagged;
+    tagged.clear();
+    for (const Substring& substring : candidates)
+        CollectTagged(substring, best, tagged);
+    std::sort(tagged.begin(), tagged.end(), [](const Occurrence& a, const Occurrence& b) { return a.index < b.index; });
+    for (const Occurrence& line : tagged) {
+        if (store.Line(line.index) == phrase.substr(line.at, line.length)) {
+            best = line.index;
+            break;
+        }
+    }
     if (best == kNone)
         return std::nullopt;
     return best;

@@ -51,8 +51,14 @@ private:
         std::uint64_t hash;
         std::uint32_t index;
     };
-    struct Candidate {
-        std::uint32_t tag;
+    // A substring of the phrase, and one that a stored line with its tag may be.
+    struct Substring {
+        std::uint64_t hash;
+        std::uint32_t at;
+        std::uint16_t length;
+    };
+    struct Occurrence {
+        std::uint32_t index;
         std::uint32_t at;
         std::uint16_t length;
     };
@@ -63,10 +69,23 @@ private:
     void AddToFilter(std::uint64_t hash);
     bool MayHold(std::uint64_t hash) const;
     void Reserve(const LineStore& store, std::size_t lines);
+    // Lines of three bytes and more are hashed. For each first pair of bytes
+    // (hashed into a small table) a mask tells which lengths of such lines
+    // start with it: one bit for each length up to 65, the last bit for all
+    // longer ones. A phrase then tests only lengths that can occur where it
+    // stands, and the mask table stays in the fastest cache.
+    static constexpr std::size_t kShortestHashed = 3;
+    static constexpr std::size_t kLongClass = 63;
+    static constexpr std::size_t kStarts = 4096;
+    static std::size_t StartOf(unsigned char first, unsigned char second)
+    {
+        return ((static_cast<std::uint32_t>(first) << 8 | second) * 0x9E3779B1u) >> 20;
+    }
+    static std::size_t ClassOf(std::size_t length) { return std::min(length - kShortestHashed, kLongClass); }
+
     std::size_t SlotOf(std::uint32_t tag) const { return tag >> slotShift_; }
     std::size_t FilterWord(std::uint64_t hash) const { return (hash >> 20) & (filter_.size() - 1); }
-    // The index of the stored line `candidate` when it is below `below`, else kNone.
-    std::uint32_t FindWhole(const LineStore& store, std::string_view candidate, std::uint32_t tag, std::uint32_t below) const;
+    void CollectTagged(const Substring& substring, std::uint32_t below, std::vector<Occurrence>& tagged) const;
 
     std::size_t indexed_ = 0;
     bool scanOnly_ = false; // more lines than the compact indexes can number
@@ -86,6 +105,9 @@ private:
     int slotShift_ = 32;
     std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> filter_; // blocked Bloom filter: one word per test
     std::vector<std::uint16_t> lengths_; // distinct lengths of the hashed lines, ascending
+    std::size_t firstLong_ = 0;          // where lengths_ reaches the last class
+    std::array<std::uint64_t, kStarts> startClasses_{};
+    std::array<std::uint64_t, kStarts> endClasses_{};
 };
 
 } // namespace kvarn
