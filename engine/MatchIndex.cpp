@@ -69,7 +69,7 @@ std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::s
     return std::nullopt;
 }
 
-std::optional<std::size_t> MatchIndex::NextOf(const std::vector<std::size_t>& marks, std::size_t from)
+std::optional<std::size_t> MatchIndex::NextOf(const Marks& marks, std::size_t from)
 {
     const auto it = std::lower_bound(marks.begin(), marks.end(), from);
     if (it == marks.end())
@@ -83,7 +83,14 @@ void MatchIndex::Extend(const LineStore& store)
         scanOnly_ = true;
     // Hashes are gathered first, so that the table is sized once instead of
     // growing while a big brain goes in.
+    // Room for every new line in each list: reserved pages that are never
+    // written cost nothing, while growing copies and faults pages in again.
+    const std::size_t added = store.Count() - indexed_;
     std::vector<Fresh, HugePageAllocator<Fresh>> fresh;
+    fresh.reserve(added);
+    for (Marks* marks : {&stars_, &percents_})
+        if (marks->capacity() - marks->size() < added)
+            marks->reserve(std::max(marks->size() + added, 2 * marks->capacity()));
     std::array<bool, LineStore::kReadBackLimit + 1> lengthSeen{};
     for (; indexed_ < store.Count(); ++indexed_) {
         const std::string_view line = store.Line(indexed_);

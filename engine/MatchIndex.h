@@ -63,7 +63,8 @@ private:
         std::uint16_t length;
     };
 
-    static std::optional<std::size_t> NextOf(const std::vector<std::size_t>& marks, std::size_t from);
+    using Marks = std::vector<std::size_t, HugePageAllocator<std::size_t>>; // line indexes, ascending
+    static std::optional<std::size_t> NextOf(const Marks& marks, std::size_t from);
     void AddShort(std::string_view line, std::uint32_t index);
     void Add(const LineStore& store, LineEntry added);
     void AddToFilter(std::uint64_t hash);
@@ -90,8 +91,8 @@ private:
     std::size_t indexed_ = 0;
     bool scanOnly_ = false; // more lines than the compact indexes can number
 
-    std::vector<std::size_t> stars_;
-    std::vector<std::size_t> percents_;
+    Marks stars_;
+    Marks percents_;
 
     std::array<std::uint32_t, 256> oneByte_ = [] {
         std::array<std::uint32_t, 256> none;
