@@ -12,7 +12,8 @@ namespace kvarn {
 // Play starts it and returns at once. Each window owns its own player.
 class TMediaPlayer {
 public:
-    // Without an output the player uses the default Qt one.
+    // Without an output the player makes the sound library's default one
+    // at the first Play.
     explicit TMediaPlayer(std::unique_ptr<AudioOutput> output = nullptr);
     ~TMediaPlayer();
     TMediaPlayer(const TMediaPlayer&) = delete;
@@ -24,8 +25,8 @@ public:
     const std::string& FileName() const { return fileName_; }
 
     // Closes what is open (cutting a sound still playing), then reads the
-    // whole file. Throws Failure with libsndfile's message; nothing stays
-    // open then.
+    // whole file (DecodeSoundFile). Throws Failure with libsndfile's message,
+    // or why the sound library cannot be loaded; nothing stays open then.
     void Open();
 
     // Starts the opened sound from its beginning. A sound that cannot be

@@ -3,10 +3,21 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
+#include <initializer_list>
+#include <mutex>
+
 namespace kvarn {
 namespace {
 
 const char* const kWineFonts = "/usr/share/wine/fonts/";
+
+void AddWineFonts(std::initializer_list<const char*> files)
+{
+    for (const char* file : files)
+        QFontDatabase::addApplicationFont(QString::fromLatin1(kWineFonts) + QString::fromLatin1(file));
+}
 
 QFont FirstAvailable(const QStringList& families, int pixelSize, bool bold)
 {
@@ -20,10 +31,30 @@ QFont FirstAvailable(const QStringList& families, int pixelSize, bool bold)
 
 } // namespace
 
+FontConfigPreload::FontConfigPreload() : thread_([] { FcInit(); })
+{
+}
+
+FontConfigPreload::~FontConfigPreload()
+{
+    Wait();
+}
+
+void FontConfigPreload::Wait()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
 void LoadFonts()
 {
-    for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(kWineFonts) + QString::fromLatin1(file));
+    AddWineFonts({"tahoma.ttf", "tahomabd.ttf"});
+}
+
+void LoadDialogFont()
+{
+    static std::once_flag loaded;
+    std::call_once(loaded, [] { AddWineFonts({"ms_sans_serif.ttf"}); });
 }
 
 QFont WindowFont(int pixelSize, bool bold)

@@ -1,6 +1,7 @@
 #include "MainKvarn.h"
 
 #include "BitmapToRegion.h"
+#include "BuiltInImage.h"
 #include "CodePage.h"
 #include "Failure.h"
 #include "Fonts.h"
@@ -57,7 +58,7 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setFont(WindowFont(11));
 
-    Image1 = new PictureView(this, *this, QPixmap(QStringLiteral(":/picture.bmp")));
+    Image1 = new PictureView(this, *this, QPixmap::fromImage(ReadBuiltInImage(QStringLiteral(":/picture.bmp"), "bmp")));
     Image1->move(0, 0);
     if (OnNativeWayland()) {
         // A Wayland mask only shapes the input: the key colour around the
@@ -154,8 +155,9 @@ void TForm1::Label2Click()
         MediaPlayer1.Open();
         MediaPlayer1.Play();
         if (Form2) {
+            TForm2& about = Form2();
             ModalScope modal(this);
-            Form2->exec();
+            about.exec();
         }
     });
 }

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 namespace kvarn {
@@ -22,8 +23,9 @@ public:
     TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath = NativePath(kBrainFileName),
            std::unique_ptr<AudioOutput> output = nullptr);
 
-    // The About window that "?" opens, created after this window.
-    void SetAboutWindow(TForm2* about) { Form2 = about; }
+    // The About window that "?" opens: `about` returns it, the same one on
+    // every call, and may make it at the first (start-up is shorter without it).
+    void SetAboutWindow(std::function<TForm2&()> about) { Form2 = std::move(about); }
 
     // Shows the window centred on the primary screen with the input line focused.
     void ShowCentered();
@@ -63,7 +65,7 @@ private:
     ErrorReporter& errors_;
     std::string brainPath_;
     Conversation conversation_;
-    TForm2* Form2 = nullptr;
+    std::function<TForm2&()> Form2;
 
     bool DragActive = false;
     int DragStartX = 0;

@@ -36,6 +36,7 @@ TForm2::TForm2(ErrorReporter& errors, std::unique_ptr<AudioOutput> output)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       MediaPlayer1(std::move(output)), errors_(errors)
 {
+    LoadDialogFont();
     setWindowTitle(QStringLiteral("About"));
     setFont(WindowFont(11));
     setFixedSize(200, 209);

@@ -1,4 +1,5 @@
 // Start-up: the application and its title, the main window, the event loop.
+#include "BuiltInImage.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "MainKvarn.h"
@@ -6,9 +7,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -30,6 +33,7 @@ void PreferWaylandWhenBothAvailable()
 int main(int argc, char** argv)
 {
     PreferWaylandWhenBothAvailable();
+    kvarn::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvarn"));
     // The menu entry's id (KVARN_APP_ID in CMake), by which Wayland
@@ -37,7 +41,8 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(KVARN_APP_ID));
     // The title is set on each window, not as the display name, which Qt
     // would append to every window's title ("About" must stay "About").
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kvarn::ReadBuiltInImage(QStringLiteral(":/icon.png"), "png"))));
+    fontConfig.Wait();
     kvarn::LoadFonts();
 
     int status = 0;
@@ -45,8 +50,13 @@ int main(int argc, char** argv)
         kvarn::ErrorBox errorBox;
         kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox);
         errorBox.SetMainWindow(&Form1);
-        kvarn::TForm2 Form2(errorBox);
-        Form1.SetAboutWindow(&Form2);
+        // Made at the first "?": start-up is shorter without it.
+        std::unique_ptr<kvarn::TForm2> Form2;
+        Form1.SetAboutWindow([&]() -> kvarn::TForm2& {
+            if (!Form2)
+                Form2 = std::make_unique<kvarn::TForm2>(errorBox);
+            return *Form2;
+        });
 
         Form1.ShowCentered();
         status = app.exec();

@@ -18,7 +18,7 @@ stop_installed() {
 trap stop_installed EXIT
 
 cmake --install "$BUILD" --prefix "$PREFIX" >"$E2E_TMP/install.log" || { cat "$E2E_TMP/install.log" >&2; fail "install failed"; }
-for file in bin/kvarn bin/kvarn-chat bin/kvarn-lint \
+for file in bin/kvarn bin/kvarn-chat bin/kvarn-lint lib/kvarn/libkvarn-sound.so \
     share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml \
     share/icons/hicolor/48x48/apps/$ID.png \
     share/kvarn/brain/answer.brain share/kvarn/sounds/click.wav share/kvarn/sounds/info.wav; do

@@ -21,7 +21,8 @@ version=$("$T/root/usr/bin/kvarn-chat" --version </dev/null)
   fail "the package's version is $(dpkg-deb -f "$DEB" Version), its kvarn-chat's $version"
 
 dpkg-deb -c "$DEB" | awk '{print $6}' >"$T/files"
-for file in ./usr/bin/kvarn ./usr/bin/kvarn-chat ./usr/bin/kvarn-lint ./usr/share/kvarn/brain/answer.brain \
+for file in ./usr/bin/kvarn ./usr/bin/kvarn-chat ./usr/bin/kvarn-lint ./usr/lib/kvarn/libkvarn-sound.so \
+    ./usr/share/kvarn/brain/answer.brain \
     ./usr/share/kvarn/sounds/click.wav ./usr/share/kvarn/sounds/info.wav ./usr/share/applications/$ID.desktop \
     ./usr/share/metainfo/$ID.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/$ID.png; do
   grep -qx -- "$file" "$T/files" || fail "the package lacks $file"

@@ -64,7 +64,7 @@ class UnitHelpTest : public QObject {
     {
         auto form = std::make_unique<TForm1>(random, errors, "no-brain", std::make_unique<CountingOutput>(clickPlays));
         errors.messages.clear();
-        form->SetAboutWindow(about);
+        form->SetAboutWindow([about]() -> TForm2& { return *about; });
         form->show();
         return form;
     }
