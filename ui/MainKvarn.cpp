@@ -95,8 +95,6 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
     Edit1->setPalette(palette);
     Edit1->setFocus();
 
-    conversation_.Memo1().SetGlyphWidths(MeasureGlyphs(font()));
-
     FormCreate();
 }
 
@@ -139,6 +137,12 @@ bool TForm1::Edit1KeyDown(QKeyEvent* event)
         return true;
     const std::string phrase = Utf8ToCp1251(Edit1->text().toStdString());
     Edit1->clear();
+    // The store first lays lines out with the first phrase: measuring its
+    // font then spares the first frame a few milliseconds.
+    if (!glyphsMeasured_) {
+        conversation_.Memo1().SetGlyphWidths(MeasureGlyphs(font()));
+        glyphsMeasured_ = true;
+    }
     Guarded([&] { Label1->setText(ToQt(conversation_.Respond(phrase))); });
     return true;
 }

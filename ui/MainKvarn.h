@@ -66,6 +66,7 @@ private:
     std::string brainPath_;
     Conversation conversation_;
     std::function<TForm2&()> Form2;
+    bool glyphsMeasured_ = false;
 
     bool DragActive = false;
     int DragStartX = 0;

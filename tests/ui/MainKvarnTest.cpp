@@ -169,6 +169,37 @@ private slots:
         QCOMPARE(form->Label1->text(), QString::fromUtf8("Здравствуй, друг."));
     }
 
+    void storeLaysLinesOutInTheWindowsFont()
+    {
+        // An answer far wider than the box: each row must fill the box as the
+        // window's font measures it, not as the approximation does.
+        std::string answer;
+        for (int i = 0; i < 12; ++i)
+            answer += "Фифа шумно машет шмыгающей мышью, щурясь: «Фьюить!» "; // wider than the approximation
+        auto form = MakeForm(("ПРИВЕТ\n*\n" + answer + "\n%\n").c_str());
+        Type(form->Edit1, QString::fromUtf8("привет"));
+        Enter(form->Edit1);
+
+        const QFontMetrics metrics(form->font());
+        const auto width = [&](std::string_view cp1251) {
+            int pixels = 0;
+            for (const char c : cp1251)
+                pixels += metrics.horizontalAdvance(QString::fromStdString(Cp1251ToUtf8(std::string(1, c))));
+            return pixels;
+        };
+        const int box = LineStore::kWindowWidth - LineStore::kFrameAllowance;
+        const LineStore& store = form->Engine().Memo1();
+        QVERIFY(store.Count() > 6); // the answer took several rows
+        for (std::size_t row = 3; store.Line(row + 1) != "%"; ++row) {
+            const std::string_view text = store.Line(row);
+            const std::string_view next = store.Line(row + 1);
+            QVERIFY(text.ends_with(' '));
+            QVERIFY(width(text.substr(0, text.size() - 1)) <= box); // a blank at the edge may hang
+            const std::string withNextWord = std::string(text) + std::string(next.substr(0, next.find(' ')));
+            QVERIFY2(width(withNextWord) > box, withNextWord.c_str());
+        }
+    }
+
     void dragMovesTheWindowByThePointersTravel()
     {
         auto form = MakeForm(kBrain);
