@@ -261,54 +261,60 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
     endingHere.resize(length);
     for (std::size_t at = 0; at + 1 < length; ++at)
         endingHere[at] = endClasses_[StartOf(bytes[at], bytes[at + 1])];
-    // Every length at every place at most: the loops below write without
-    // asking and keep what qualifies, since the answers are too random for
-    // branch prediction.
+    // A phrase goes a span of places at a time, so that what is gathered
+    // stays small however long it is: every length at every place at most,
+    // since the loops below write without asking and keep what qualifies
+    // (the answers are too random for branch prediction).
     auto& found = substrings;
-    const std::size_t most = length * (kLongClass + lengths_.size() - firstLong_);
-    if (found.size() < most)
-        found.resize(most);
-    std::size_t count = 0;
-    const auto& powers = Powers();
-    const auto add = [&](std::size_t at, std::uint16_t n) {
-        found[count] = {prefix[at + n] - prefix[at] * powers[n], static_cast<std::uint32_t>(at), n};
-        count += endingHere[at + n - 2] >> ClassOf(n) & 1;
-    };
-    for (std::size_t at = 0; at + kShortestHashed <= length; ++at) {
-        const std::size_t room = length - at;
-        std::uint64_t classes = startClasses_[StartOf(bytes[at], bytes[at + 1])];
-        if (room < kLongClass + kShortestHashed)
-            classes &= (std::uint64_t{1} << (room - kShortestHashed + 1)) - 1;
-        for (; classes != 0; classes &= classes - 1) {
-            const auto lengthClass = static_cast<std::size_t>(std::countr_zero(classes));
-            if (lengthClass < kLongClass) {
-                add(at, static_cast<std::uint16_t>(lengthClass + kShortestHashed));
-                continue;
-            }
-            for (auto n = lengths_.begin() + static_cast<std::ptrdiff_t>(firstLong_); n != lengths_.end() && *n <= room; ++n)
-                add(at, *n);
-        }
-    }
-    std::size_t passed = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        found[passed] = found[i];
-        passed += MayHold(found[i].hash) ? 1 : 0;
-    }
-    const std::span<const Substring> candidates(found.data(), passed);
-    for (const Substring& substring : candidates)
-        __builtin_prefetch(&lines_[SlotOf(TagOf(substring.hash))]);
-
-    // The bytes of a stored line are one or two more misses to memory: they
-    // are compared in store order, and the first line that is there wins.
+    const std::size_t perPlace = kLongClass + (lengths_.size() - firstLong_);
+    const std::size_t span = std::max<std::size_t>(1, kMostGathered / perPlace);
+    if (found.size() < span * perPlace)
+        found.resize(span * perPlace);
     thread_local std::vector<Occurrence> tagged;
-    tagged.clear();
-    for (const Substring& substring : candidates)
-        CollectTagged(substring, best, tagged);
-    std::sort(tagged.begin(), tagged.end(), [](const Occurrence& a, const Occurrence& b) { return a.index < b.index; });
-    for (const Occurrence& line : tagged) {
-        if (store.Line(line.index) == phrase.substr(line.at, line.length)) {
-            best = line.index;
-            break;
+    const auto& powers = Powers();
+    for (std::size_t from = 0; from + kShortestHashed <= length; from += span) {
+        std::size_t count = 0;
+        const auto add = [&](std::size_t at, std::uint16_t n) {
+            found[count] = {prefix[at + n] - prefix[at] * powers[n], static_cast<std::uint32_t>(at), n};
+            count += endingHere[at + n - 2] >> ClassOf(n) & 1;
+        };
+        for (std::size_t at = from; at < from + span && at + kShortestHashed <= length; ++at) {
+            const std::size_t room = length - at;
+            std::uint64_t classes = startClasses_[StartOf(bytes[at], bytes[at + 1])];
+            if (room < kLongClass + kShortestHashed)
+                classes &= (std::uint64_t{1} << (room - kShortestHashed + 1)) - 1;
+            for (; classes != 0; classes &= classes - 1) {
+                const auto lengthClass = static_cast<std::size_t>(std::countr_zero(classes));
+                if (lengthClass < kLongClass) {
+                    add(at, static_cast<std::uint16_t>(lengthClass + kShortestHashed));
+                    continue;
+                }
+                for (auto n = lengths_.begin() + static_cast<std::ptrdiff_t>(firstLong_); n != lengths_.end() && *n <= room; ++n)
+                    add(at, *n);
+            }
+        }
+        std::size_t passed = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Substring substring = found[i];
+            found[passed] = substring;
+            passed += MayHold(substring.hash) ? 1 : 0;
+        }
+        const std::span<const Substring> candidates(found.data(), passed);
+        for (const Substring& substring : candidates)
+            __builtin_prefetch(&lines_[SlotOf(TagOf(substring.hash))]);
+
+        // The bytes of a stored line are one or two more misses to memory:
+        // they are compared in store order, and the first line that is
+        // there wins.
+        tagged.clear();
+        for (const Substring& substring : candidates)
+            CollectTagged(substring, best, tagged);
+        std::sort(tagged.begin(), tagged.end(), [](const Occurrence& a, const Occurrence& b) { return a.index < b.index; });
+        for (const Occurrence& line : tagged) {
+            if (store.Line(line.index) == phrase.substr(line.at, line.length)) {
+                best = line.index;
+                break;
+            }
         }
     }
     if (best == kNone)

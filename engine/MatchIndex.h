@@ -78,6 +78,7 @@ private:
     static constexpr std::size_t kShortestHashed = 3;
     static constexpr std::size_t kLongClass = 63;
     static constexpr std::size_t kStarts = 4096;
+    static constexpr std::size_t kMostGathered = 1 << 16; // substrings gathered at a time
     static std::size_t StartOf(unsigned char first, unsigned char second)
     {
         return ((static_cast<std::uint32_t>(first) << 8 | second) * 0x9E3779B1u) >> 20;

@@ -110,6 +110,36 @@ TEST(MatchIndex, FindsLongLinesAndReadBackLimitedRows)
     }
 }
 
+TEST(MatchIndex, LongPhrasesAgreeAcrossSpans)
+{
+    // Long lines of a thousand different lengths make a phrase go a few
+    // places at a time: lines that start in one span and end in the next,
+    // and better lines found in later spans, must come out as in the scan.
+    Generator g(23);
+    g.SetUpperOnly(true);
+    LineStore store;
+    GlyphWidths widths;
+    widths.fill(1);
+    store.SetGlyphWidths(widths);
+    store.SetWidth(1500 + LineStore::kFrameAllowance);
+    for (std::size_t length = 66; length < 1100; ++length) {
+        std::string line;
+        while (line.size() < length)
+            line += g.Text(8);
+        line.resize(length);
+        store.Append(line);
+    }
+    MatchIndex index;
+    index.Extend(store);
+    for (int phrase = 0; phrase < 300; ++phrase) {
+        // Copies of stored lines among random bytes, which hold none.
+        std::string text;
+        while (text.size() < 3000)
+            text += g.Pick(2) == 0 ? std::string(store.Line(1 + g.Pick(store.Count() - 1))) : g.Text(20);
+        ASSERT_EQ(index.FirstOccurring(store, text), FindFirstOccurringLine(store, text)) << "phrase " << phrase;
+    }
+}
+
 TEST(MatchIndex, EntriesAgreeOnALargerStore)
 {
     // Reply selection through the conversation equals the scan on every phrase.

@@ -43,6 +43,9 @@ constexpr bool kAddressSanitizer = false;
 constexpr unsigned kSecondsPerRow = 120;           // a hang guard, far above any row's time
 constexpr rlim_t kAddressSpace = 2ull << 30;       // RLIMIT_AS of a row (not under ASan: its shadow needs terabytes)
 constexpr long kMaxResidentKiB = 1536L << 10;      // peak RSS any row may reach
+// Peak RSS of a row that only says something; ASan's shadow and quarantine
+// more than double it.
+constexpr long kPhraseResidentKiB = (kAddressSanitizer ? 640L : 128L) << 10;
 constexpr uid_t kNobody = 65534;
 
 std::string Cp(const char* utf8)
@@ -162,6 +165,7 @@ struct Row {
     std::function<bool(const std::string& outcome)> expected;
     const char* expectation;
     bool asNobody = false;
+    long maxResidentKiB = kMaxResidentKiB;
 };
 
 auto Is(std::string text)
@@ -336,7 +340,7 @@ TEST(BadInput, NeitherCrashesNorHangsNorEatsMemory)
 
         // Phrases.
         {"phrase of a megabyte", Brain(fixture), Says(Repeated("при вет привет ", 1 << 20)),
-         Is("reply: Привет!"), "the matching entry"},
+         Is("reply: Привет!"), "the matching entry", false, kPhraseResidentKiB},
         {"phrase with a NUL", Brain(fixture), Says("при" + std::string(1, '\0') + "вет"),
          Is("reply: С нулём."), "the entry whose keyword holds the NUL"},
         {"phrase with control characters", Brain(fixture), Says("\x01\x07\tпри\x1b[2Jвет, привет\x7f\r"),
@@ -357,7 +361,7 @@ TEST(BadInput, NeitherCrashesNorHangsNorEatsMemory)
             << "ended with status " << result.status
             << (WIFSIGNALED(result.status) ? " (signal " + std::to_string(WTERMSIG(result.status)) + ")" : "");
         EXPECT_TRUE(row.expected(result.outcome)) << "outcome: " << result.outcome.substr(0, 300);
-        EXPECT_LT(result.maxResidentKiB, kMaxResidentKiB) << "peak memory in KiB";
+        EXPECT_LT(result.maxResidentKiB, row.maxResidentKiB) << "peak memory in KiB";
     }
 }
 
