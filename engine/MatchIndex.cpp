@@ -267,7 +267,7 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
     // (the answers are too random for branch prediction).
     auto& found = substrings;
     const std::size_t perPlace = kLongClass + (lengths_.size() - firstLong_);
-    const std::size_t span = std::max<std::size_t>(1, kMostGathered / perPlace);
+    const std::size_t span = std::min(length, std::max<std::size_t>(1, kMostGathered / perPlace));
     if (found.size() < span * perPlace)
         found.resize(span * perPlace);
     thread_local std::vector<Occurrence> tagged;
