@@ -180,10 +180,15 @@ std::size_t BrainFile::RemainingHint() const
     return fileSize_ > consumed_ ? fileSize_ - consumed_ + (size_ - pos_) : size_ - pos_;
 }
 
-bool BrainFile::AtEnd()
+void BrainFile::RequireOpen() const
 {
     if (fd_ < 0)
         throw Failure("I/O error " + std::to_string(kNotOpenForReading));
+}
+
+bool BrainFile::AtEnd()
+{
+    RequireOpen();
     // A line cut by a read error is still owed, whatever follows it.
     if (inLine_)
         return false;
@@ -193,8 +198,7 @@ bool BrainFile::AtEnd()
 
 std::string_view BrainFile::ReadLine()
 {
-    if (fd_ < 0)
-        throw Failure("I/O error " + std::to_string(kNotOpenForReading));
+    RequireOpen();
     if (handedOut_) {
         partial_.clear();
         handedOut_ = false;

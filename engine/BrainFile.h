@@ -46,6 +46,7 @@ public:
 
 private:
     void Close();
+    void RequireOpen() const; // throws "I/O error 104" when not open
     bool Fill(); // false at the end of the file
     void Skip1A();
     std::string_view ReadPieces();

@@ -82,16 +82,15 @@ void MatchIndex::Extend(const LineStore& store)
     if (store.Count() >= kNone)
         scanOnly_ = true;
     // Hashes are gathered first, so that the table is sized once instead of
-    // growing while a big brain goes in.
-    // Room for every new line in each list: reserved pages that are never
-    // written cost nothing, while growing copies and faults pages in again.
+    // growing while a big brain goes in. Each list gets room for every new
+    // line: reserved pages that are never written cost nothing, while
+    // growing copies and faults pages in again.
     const std::size_t added = store.Count() - indexed_;
     std::vector<Fresh, HugePageAllocator<Fresh>> fresh;
     fresh.reserve(added);
     for (Marks* marks : {&stars_, &percents_})
         if (marks->capacity() - marks->size() < added)
             marks->reserve(std::max(marks->size() + added, 2 * marks->capacity()));
-    std::array<bool, LineStore::kReadBackLimit + 1> lengthSeen{};
     for (; indexed_ < store.Count(); ++indexed_) {
         const std::string_view line = store.Line(indexed_);
         if (line == "*")
@@ -105,7 +104,7 @@ void MatchIndex::Extend(const LineStore& store)
             AddShort(line, index);
         } else {
             fresh.push_back({HashOf(line), index});
-            lengthSeen[line.size()] = true;
+            hasLength_[line.size()] = true;
             const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
             startClasses_[StartOf(bytes[0], bytes[1])] |= std::uint64_t{1} << ClassOf(line.size());
             endClasses_[StartOf(bytes[line.size() - 2], bytes[line.size() - 1])] |= std::uint64_t{1} << ClassOf(line.size());
@@ -114,11 +113,10 @@ void MatchIndex::Extend(const LineStore& store)
     if (fresh.empty())
         return;
     Reserve(store, lineCount_ + fresh.size());
-    for (std::size_t n = 0; n < lengthSeen.size(); ++n) {
-        const auto at = std::lower_bound(lengths_.begin(), lengths_.end(), n);
-        if (lengthSeen[n] && (at == lengths_.end() || *at != n))
-            lengths_.insert(at, static_cast<std::uint16_t>(n));
-    }
+    lengths_.clear();
+    for (std::size_t n = 0; n < hasLength_.size(); ++n)
+        if (hasLength_[n])
+            lengths_.push_back(static_cast<std::uint16_t>(n));
     firstLong_ = static_cast<std::size_t>(
         std::lower_bound(lengths_.begin(), lengths_.end(), kLongClass + kShortestHashed) - lengths_.begin());
 
@@ -229,7 +227,6 @@ void MatchIndex::CollectTagged(const Substring& substring, std::uint32_t below, 
     }
 }
 
-
 std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, std::string_view phrase) const
 {
     if (scanOnly_ || indexed_ != store.Count() || HasLowerCase1251(phrase))
@@ -252,7 +249,7 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
     // table slots fetched all at once. Cache misses then overlap instead of
     // following one another.
     thread_local std::vector<std::uint64_t> prefix;
-    thread_local std::vector<Substring> substrings;
+    thread_local std::vector<Substring> found;
     prefix.resize(length + 1);
     prefix[0] = 0;
     for (std::size_t i = 0; i < length; ++i)
@@ -265,7 +262,6 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
     // stays small however long it is: every length at every place at most,
     // since the loops below write without asking and keep what qualifies
     // (the answers are too random for branch prediction).
-    auto& found = substrings;
     const std::size_t perPlace = kLongClass + (lengths_.size() - firstLong_);
     const std::size_t span = std::min(length, std::max<std::size_t>(1, kMostGathered / perPlace));
     if (found.size() < span * perPlace)

@@ -106,7 +106,8 @@ private:
     std::size_t lineCount_ = 0;
     int slotShift_ = 32;
     std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> filter_; // blocked Bloom filter: one word per test
-    std::vector<std::uint16_t> lengths_; // distinct lengths of the hashed lines, ascending
+    std::array<bool, LineStore::kReadBackLimit + 1> hasLength_{}; // lengths of the hashed lines
+    std::vector<std::uint16_t> lengths_; // the same, listed ascending
     std::size_t firstLong_ = 0;          // where lengths_ reaches the last class
     std::array<std::uint64_t, kStarts> startClasses_{};
     std::array<std::uint64_t, kStarts> endClasses_{};

@@ -33,17 +33,8 @@ pass "shaped: picture pixels hit, green ones fall through"
 xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not stay-on-top: $(xprop -id "$W" _NET_WM_STATE)"
 pass "stay-on-top state set"
 
-bubble() { import -window root -crop 147x65+$((431 + 8))+$((258 + 8)) "$E2E_TMP/$1.png"; }
-bubble before
-xdotool mousemove $((431 + 80)) $((258 + 238)) click 1
-sleep 0.2
-xdotool type --delay 20 "привет"
-xdotool key Return
-sleep 0.5
-bubble after
-diff=$(compare -metric AE "$E2E_TMP/before.png" "$E2E_TMP/after.png" null: 2>&1 || true)
-[ "${diff%% *}" -gt 100 ] || fail "the bubble did not change after Enter (difference $diff)"
-pass "Enter changes the bubble ($diff pixels)"
+answer_changes_bubble "привет" 0.5
+pass "Enter changes the bubble ($BUBBLE_DIFF pixels)"
 
 xdotool mousemove $((431 + 60)) $((258 + 40)) mousedown 1
 sleep 0.1

@@ -57,6 +57,26 @@ wait_named() {
   return 1
 }
 
+# The speech bubble of the centred main window, saved as $E2E_TMP/NAME.png.
+bubble() { import -window root -crop 147x65+$((431 + 8))+$((258 + 8)) "$E2E_TMP/$1.png"; }
+
+# Types a phrase into the input line of the centred main window and presses
+# Enter; fails unless the speech bubble looks different after the given
+# seconds. BUBBLE_DIFF holds the number of pixels that changed.
+answer_changes_bubble() {
+  bubble before
+  xdotool mousemove $((431 + 80)) $((258 + 238)) click 1
+  sleep 0.2
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  sleep "$2"
+  bubble after
+  local diff
+  diff=$(compare -metric AE "$E2E_TMP/before.png" "$E2E_TMP/after.png" null: 2>&1 || true)
+  BUBBLE_DIFF=${diff%% *}
+  [ "$BUBBLE_DIFF" -gt 100 ] || fail "the bubble did not change after Enter (difference $diff)"
+}
+
 window_pos() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x","y}'; }
 
 # The window under the screen point X Y.

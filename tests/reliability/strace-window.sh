@@ -26,16 +26,7 @@ strace -f -qq -s 4096 -e trace="$TRACED_CALLS" -o "$E2E_TMP/trace" "$KVARN" >"$E
 TRACED=$!
 E2E_PIDS+=($TRACED)
 W=$(wait_window 162x251) || fail "the window did not appear"
-bubble() { import -window root -crop 147x65+$((431 + 8))+$((258 + 8)) "$E2E_TMP/$1.png"; }
-bubble before
-xdotool mousemove $((431 + 80)) $((258 + 238)) click 1
-sleep 0.2
-xdotool type --delay 20 "привет, как дела?"
-xdotool key Return
-sleep 2
-bubble after
-diff=$(compare -metric AE "$E2E_TMP/before.png" "$E2E_TMP/after.png" null: 2>&1 || true)
-[ "${diff%% *}" -gt 100 ] || fail "no answer in the bubble (difference $diff)"
+answer_changes_bubble "привет, как дела?" 2
 xdotool mousemove $((431 + 147)) $((258 + 14)) click 1
 for _ in $(seq 100); do kill -0 "$TRACED" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$TRACED" 2>/dev/null && fail "click on x did not end the program"
@@ -48,4 +39,4 @@ if ! writes_outside "$E2E_TMP/trace" "$allowed"; then
 fi
 echo "allowed writes seen:"
 grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|(creat|rename|unlink|mkdir)[a-z0-9]*\(' "$E2E_TMP/trace" | sed 's/^/  /' | head -20
-pass "phrase answered ($diff pixels changed), window closed, nothing of ours written"
+pass "phrase answered ($BUBBLE_DIFF pixels changed), window closed, nothing of ours written"
