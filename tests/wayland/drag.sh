@@ -8,6 +8,8 @@ source "$(dirname "$0")/../e2e/xsession.sh"
 source "$(dirname "$0")/weston.sh"
 KVARN=$(realpath "$1")
 start_x
+park() { xdotool mousemove 1010 750; sleep 0.2; }
+park
 start_weston x11-backend.so   # its output window sits at 0,0 on the X screen
 
 cd "$E2E_TMP"
@@ -15,8 +17,6 @@ printf 'X\n*\nY\n%%\n' | write_brain brain/answer.brain
 "$KVARN" >"$E2E_TMP/kvarn.log" 2>&1 &
 KVARN_PID=$!
 E2E_PIDS+=($KVARN_PID)
-park() { xdotool mousemove 1010 750; sleep 0.2; }
-park
 wait_character
 pass "the window maps on weston's output, at $X,$Y: with DISPLAY and WAYLAND_DISPLAY set, Wayland is chosen"
 
