@@ -91,6 +91,7 @@ void MatchIndex::Extend(const LineStore& store)
     for (Marks* marks : {&stars_, &percents_})
         if (marks->capacity() - marks->size() < added)
             marks->reserve(std::max(marks->size() + added, 2 * marks->capacity()));
+    SizeClasses(store, store.Count());
     for (; indexed_ < store.Count(); ++indexed_) {
         const std::string_view line = store.Line(indexed_);
         if (line == "*")
@@ -105,9 +106,7 @@ void MatchIndex::Extend(const LineStore& store)
         } else {
             fresh.push_back({HashOf(line), index});
             hasLength_[line.size()] = true;
-            const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-            startClasses_[StartOf(bytes[0], bytes[1])] |= std::uint64_t{1} << ClassOf(line.size());
-            endClasses_[StartOf(bytes[line.size() - 2], bytes[line.size() - 1])] |= std::uint64_t{1} << ClassOf(line.size());
+            AddClasses(line);
         }
     }
     if (fresh.empty())
@@ -140,6 +139,33 @@ void MatchIndex::Extend(const LineStore& store)
     }
     for (const LineEntry& line : ordered)
         Add(store, line);
+}
+
+void MatchIndex::AddClasses(std::string_view line)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    if (line.size() < kKeyBytes) {
+        const std::size_t bit = Mixed(BytesAt(bytes, line.size())) >> (64 - kShortBits);
+        shortStarts_[line.size() - kShortestHashed][bit / 64] |= std::uint64_t{1} << (bit % 64);
+        return;
+    }
+    const std::uint64_t bit = std::uint64_t{1} << ClassOf(line.size());
+    keyClasses_[KeySlot(bytes)].starting |= bit;
+    keyClasses_[KeySlot(bytes + line.size() - kKeyBytes)].ending |= bit;
+}
+
+// The key table grows with the store, so that a small brain's stays in the
+// fastest cache and a big one's still tells its lines apart.
+void MatchIndex::SizeClasses(const LineStore& store, std::size_t lines)
+{
+    const std::size_t size = std::clamp(std::bit_ceil(lines / 2 + 1), kFewestKeys, kMostKeys);
+    if (size == keyClasses_.size())
+        return;
+    keyClasses_.assign(size, KeyClasses{0, 0});
+    maskShift_ = 64 - std::countr_zero(size);
+    for (const LineEntry& entry : lines_)
+        if (entry.index != kNone)
+            AddClasses(store.Line(entry.index));
 }
 
 void MatchIndex::AddShort(std::string_view line, std::uint32_t index)
@@ -254,10 +280,29 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
     prefix[0] = 0;
     for (std::size_t i = 0; i < length; ++i)
         prefix[i + 1] = prefix[i] * kBase + bytes[i] + 1;
+    // endingHere[at + n - 3]: the lengths n whose lines may end where a
+    // substring of n bytes from `at` ends; startingHere[at]: those whose
+    // lines may start at `at`. Lines shorter than a key are told apart by
+    // their start alone. The table is read in a loop of its own, so that the
+    // misses overlap.
     thread_local std::vector<std::uint64_t> endingHere;
-    endingHere.resize(length);
-    for (std::size_t at = 0; at + 1 < length; ++at)
-        endingHere[at] = endClasses_[StartOf(bytes[at], bytes[at + 1])];
+    thread_local std::vector<std::uint64_t> startingHere;
+    endingHere.assign(length, kShortClasses);
+    startingHere.assign(length, 0);
+    constexpr std::size_t kEndOffset = kKeyBytes - kShortestHashed;
+    for (std::size_t at = 0; at + kKeyBytes <= length; ++at) {
+        const KeyClasses& classes = keyClasses_[KeySlot(bytes + at)];
+        startingHere[at] = classes.starting;
+        endingHere[at + kEndOffset] |= classes.ending;
+    }
+    const auto markShort = [&]<std::size_t n>() {
+        if (hasLength_[n])
+            for (std::size_t at = 0; at + n <= length; ++at)
+                startingHere[at] |= MayStartShort(bytes + at, n) ? std::uint64_t{1} << ClassOf(n) : 0;
+    };
+    static_assert(kKeyBytes - kShortestHashed == 2);
+    markShort.operator()<3>();
+    markShort.operator()<4>();
     // A phrase goes a span of places at a time, so that what is gathered
     // stays small however long it is: every length at every place at most,
     // since the loops below write without asking and keep what qualifies
@@ -269,28 +314,33 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
     thread_local std::vector<Occurrence> tagged;
     const auto& powers = Powers();
     for (std::size_t from = 0; from + kShortestHashed <= length; from += span) {
+        // The (place, length) pairs that some line may start...
         std::size_t count = 0;
-        const auto add = [&](std::size_t at, std::uint16_t n) {
-            found[count] = {prefix[at + n] - prefix[at] * powers[n], static_cast<std::uint32_t>(at), n};
-            count += endingHere[at + n - 2] >> ClassOf(n) & 1;
-        };
         for (std::size_t at = from; at < from + span && at + kShortestHashed <= length; ++at) {
             const std::size_t room = length - at;
-            std::uint64_t classes = startClasses_[StartOf(bytes[at], bytes[at + 1])];
+            std::uint64_t classes = startingHere[at];
             if (room < kLongClass + kShortestHashed)
                 classes &= (std::uint64_t{1} << (room - kShortestHashed + 1)) - 1;
-            for (; classes != 0; classes &= classes - 1) {
-                const auto lengthClass = static_cast<std::size_t>(std::countr_zero(classes));
-                if (lengthClass < kLongClass) {
-                    add(at, static_cast<std::uint16_t>(lengthClass + kShortestHashed));
-                    continue;
-                }
+            if (classes >> kLongClass) [[unlikely]] {
                 for (auto n = lengths_.begin() + static_cast<std::ptrdiff_t>(firstLong_); n != lengths_.end() && *n <= room; ++n)
-                    add(at, *n);
+                    found[count++] = {0, static_cast<std::uint32_t>(at), *n};
+                classes &= ~(std::uint64_t{1} << kLongClass);
             }
+            for (; classes != 0; classes &= classes - 1)
+                found[count++] = {0, static_cast<std::uint32_t>(at), static_cast<std::uint16_t>(std::countr_zero(classes) + kShortestHashed)};
         }
-        std::size_t passed = 0;
+        // ...of those, the ones some line may also end, now hashed...
+        std::size_t ending = 0;
         for (std::size_t i = 0; i < count; ++i) {
+            Substring substring = found[i];
+            const std::size_t at = substring.at, n = substring.length;
+            substring.hash = prefix[at + n] - prefix[at] * powers[n];
+            found[ending] = substring;
+            ending += endingHere[at + n - kShortestHashed] >> ClassOf(n) & 1;
+        }
+        // ...and of those, the ones that pass the filter.
+        std::size_t passed = 0;
+        for (std::size_t i = 0; i < ending; ++i) {
             const Substring substring = found[i];
             found[passed] = substring;
             passed += MayHold(substring.hash) ? 1 : 0;

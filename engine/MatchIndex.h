@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -70,20 +71,47 @@ private:
     void AddToFilter(std::uint64_t hash);
     bool MayHold(std::uint64_t hash) const;
     void Reserve(const LineStore& store, std::size_t lines);
-    // Lines of three bytes and more are hashed. For each first pair of bytes
-    // (hashed into a small table) a mask tells which lengths of such lines
-    // start with it: one bit for each length up to 65, the last bit for all
-    // longer ones. A phrase then tests only lengths that can occur where it
-    // stands, and the mask table stays in the fastest cache.
+    // Lines of three bytes and more are hashed. For each first five bytes
+    // (hashed into a table) a mask tells which lengths of such lines start
+    // with them: one bit for each length up to 65, the last bit for all
+    // longer ones; the same for each last five bytes. A phrase then hashes
+    // only lengths that can both start and end where it stands; as a store
+    // grows, five bytes still tell most of its lines apart where two would
+    // allow nearly every length everywhere. Lines too short for a key are
+    // marked in a bitset per length.
     static constexpr std::size_t kShortestHashed = 3;
+    static constexpr std::size_t kKeyBytes = 5;
     static constexpr std::size_t kLongClass = 63;
-    static constexpr std::size_t kStarts = 4096;
+    static constexpr std::uint64_t kShortClasses = (1u << (kKeyBytes - kShortestHashed)) - 1;
+    static constexpr std::size_t kFewestKeys = 4096;
+    static constexpr std::size_t kMostKeys = 1 << 19;
+    static constexpr int kShortBits = 15;
     static constexpr std::size_t kMostGathered = 1 << 16; // substrings gathered at a time
-    static std::size_t StartOf(unsigned char first, unsigned char second)
+    // Whole registers: a copy into memory and back would stall the load.
+    static std::uint64_t BytesAt(const unsigned char* bytes, std::size_t count)
     {
-        return ((static_cast<std::uint32_t>(first) << 8 | second) * 0x9E3779B1u) >> 20;
+        std::uint64_t key = 0;
+        std::size_t i = 0;
+        if (count >= 4) {
+            std::uint32_t four;
+            std::memcpy(&four, bytes, 4);
+            key = four;
+            i = 4;
+        }
+        for (; i < count; ++i)
+            key |= std::uint64_t{bytes[i]} << 8 * i;
+        return key;
     }
+    static std::uint64_t Mixed(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
     static std::size_t ClassOf(std::size_t length) { return std::min(length - kShortestHashed, kLongClass); }
+    std::size_t KeySlot(const unsigned char* key) const { return Mixed(BytesAt(key, kKeyBytes)) >> maskShift_; }
+    bool MayStartShort(const unsigned char* bytes, std::size_t length) const
+    {
+        const std::size_t bit = Mixed(BytesAt(bytes, length)) >> (64 - kShortBits);
+        return shortStarts_[length - kShortestHashed][bit / 64] >> (bit % 64) & 1;
+    }
+    void AddClasses(std::string_view line);
+    void SizeClasses(const LineStore& store, std::size_t lines);
 
     std::size_t SlotOf(std::uint32_t tag) const { return tag >> slotShift_; }
     std::size_t FilterWord(std::uint64_t hash) const { return (hash >> 20) & (filter_.size() - 1); }
@@ -109,8 +137,17 @@ private:
     std::array<bool, LineStore::kReadBackLimit + 1> hasLength_{}; // lengths of the hashed lines
     std::vector<std::uint16_t> lengths_; // the same, listed ascending
     std::size_t firstLong_ = 0;          // where lengths_ reaches the last class
-    std::array<std::uint64_t, kStarts> startClasses_{};
-    std::array<std::uint64_t, kStarts> endClasses_{};
+    int maskShift_ = 64;
+    // The lengths of the lines that start with a key and of those that end
+    // with it, side by side: a place of the phrase is the start of one
+    // substring and the end of another, and fetches both in one miss.
+    struct KeyClasses {
+        std::uint64_t starting;
+        std::uint64_t ending;
+    };
+    std::vector<KeyClasses> keyClasses_; // indexed by KeySlot(key)
+    // Lines shorter than a key, one bitset per length.
+    std::array<std::array<std::uint64_t, (1 << kShortBits) / 64>, kKeyBytes - kShortestHashed> shortStarts_{};
 };
 
 } // namespace kvarn

@@ -78,17 +78,30 @@ TEST(MatchIndex, AgreesWithThePlainScan)
 
 TEST(MatchIndex, GrowsWithTheStore)
 {
-    Generator g(7);
-    g.SetUpperOnly(true);
+    // Small additions, then the store doubling past the sizes at which the
+    // index's tables grow and must take in the earlier lines again. Lines
+    // are words of the whole capital alphabet, so that a phrase made of
+    // stored lines, old and new, is matched by them and not by some
+    // early short line.
+    std::mt19937 random(7);
+    const auto word = [&](std::size_t length) {
+        std::string text(length, ' ');
+        for (char& c : text)
+            c = static_cast<char>(0xC0 + random() % 32);
+        return text;
+    };
     LineStore store;
     MatchIndex index;
-    for (int round = 0; round < 50; ++round) {
-        for (int i = 0; i < 20; ++i)
-            store.Append(g.Text(5));
+    for (int round = 0; round < 56; ++round) {
+        const std::size_t added = round < 50 ? 20 : store.Count();
+        for (std::size_t i = 0; i < added; ++i)
+            store.Append(word(3 + random() % 8));
         index.Extend(store);
         for (int phrase = 0; phrase < 50; ++phrase) {
-            const std::string text = g.Text(30);
-            ASSERT_EQ(index.FirstOccurring(store, text), FindFirstOccurringLine(store, text)) << text;
+            std::string text = word(random() % 6);
+            for (int part = 0; part < 3; ++part)
+                text += std::string(store.Line(random() % store.Count())) + word(random() % 6);
+            ASSERT_EQ(index.FirstOccurring(store, text), FindFirstOccurringLine(store, text)) << "round " << round;
         }
     }
 }
