@@ -149,7 +149,7 @@ void MatchIndex::AddClasses(std::string_view line)
         shortStarts_[line.size() - kShortestHashed][bit / 64] |= std::uint64_t{1} << (bit % 64);
         return;
     }
-    const std::uint64_t bit = std::uint64_t{1} << ClassOf(line.size());
+    const std::uint32_t bit = std::uint32_t{1} << ClassOf(line.size());
     keyClasses_[KeySlot(bytes)].starting |= bit;
     keyClasses_[KeySlot(bytes + line.size() - kKeyBytes)].ending |= bit;
 }
@@ -158,7 +158,7 @@ void MatchIndex::AddClasses(std::string_view line)
 // fastest cache and a big one's still tells its lines apart.
 void MatchIndex::SizeClasses(const LineStore& store, std::size_t lines)
 {
-    const std::size_t size = std::clamp(std::bit_ceil(lines / 2 + 1), kFewestKeys, kMostKeys);
+    const std::size_t size = std::clamp(std::bit_ceil(lines + 1), kFewestKeys, kMostKeys);
     if (size == keyClasses_.size())
         return;
     keyClasses_.assign(size, KeyClasses{0, 0});

@@ -73,7 +73,7 @@ private:
     void Reserve(const LineStore& store, std::size_t lines);
     // Lines of three bytes and more are hashed. For each first five bytes
     // (hashed into a table) a mask tells which lengths of such lines start
-    // with them: one bit for each length up to 65, the last bit for all
+    // with them: one bit for each length up to 33, the last bit for all
     // longer ones; the same for each last five bytes. A phrase then hashes
     // only lengths that can both start and end where it stands; as a store
     // grows, five bytes still tell most of its lines apart where two would
@@ -81,10 +81,10 @@ private:
     // marked in a bitset per length.
     static constexpr std::size_t kShortestHashed = 3;
     static constexpr std::size_t kKeyBytes = 5;
-    static constexpr std::size_t kLongClass = 63;
+    static constexpr std::size_t kLongClass = 31;
     static constexpr std::uint64_t kShortClasses = (1u << (kKeyBytes - kShortestHashed)) - 1;
     static constexpr std::size_t kFewestKeys = 4096;
-    static constexpr std::size_t kMostKeys = 1 << 19;
+    static constexpr std::size_t kMostKeys = 1 << 20;
     static constexpr int kShortBits = 15;
     static constexpr std::size_t kMostGathered = 1 << 16; // substrings gathered at a time
     // Whole registers: a copy into memory and back would stall the load.
@@ -141,9 +141,11 @@ private:
     // The lengths of the lines that start with a key and of those that end
     // with it, side by side: a place of the phrase is the start of one
     // substring and the end of another, and fetches both in one miss.
+    // Thirty-two bits a mask: lines to be found in phrases are short, and
+    // twice the slots in the same memory keep more keys apart.
     struct KeyClasses {
-        std::uint64_t starting;
-        std::uint64_t ending;
+        std::uint32_t starting;
+        std::uint32_t ending;
     };
     std::vector<KeyClasses> keyClasses_; // indexed by KeySlot(key)
     // Lines shorter than a key, one bitset per length.
