@@ -69,35 +69,23 @@ std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::s
     return std::nullopt;
 }
 
-std::optional<std::size_t> MatchIndex::NextOf(const Marks& marks, std::size_t from)
-{
-    const auto it = std::lower_bound(marks.begin(), marks.end(), from);
-    if (it == marks.end())
-        return std::nullopt;
-    return *it;
-}
-
 void MatchIndex::Extend(const LineStore& store)
 {
     if (store.Count() >= kNone)
         scanOnly_ = true;
     // Hashes are gathered first, so that the table is sized once instead of
-    // growing while a big brain goes in. Each list gets room for every new
+    // growing while a big brain goes in. The list gets room for every new
     // line: reserved pages that are never written cost nothing, while
     // growing copies and faults pages in again.
-    const std::size_t added = store.Count() - indexed_;
     std::vector<Fresh, HugePageAllocator<Fresh>> fresh;
-    fresh.reserve(added);
-    for (Marks* marks : {&stars_, &percents_})
-        if (marks->capacity() - marks->size() < added)
-            marks->reserve(std::max(marks->size() + added, 2 * marks->capacity()));
+    fresh.reserve(store.Count() - indexed_);
     SizeClasses(store, store.Count());
     for (; indexed_ < store.Count(); ++indexed_) {
         const std::string_view line = store.Line(indexed_);
         if (line == "*")
-            stars_.push_back(indexed_);
+            stars_.Mark(indexed_);
         else if (line == "%")
-            percents_.push_back(indexed_);
+            percents_.Mark(indexed_);
         if (scanOnly_ || line.empty() || HasLowerCase1251(line))
             continue;
         const auto index = static_cast<std::uint32_t>(indexed_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineStore.h"
+#include "MarkedLines.h"
 
 #include <array>
 #include <cstddef>
@@ -36,8 +37,8 @@ public:
     std::optional<std::size_t> FirstOccurring(const LineStore& store, std::string_view phrase) const;
 
     // The first line at or after `from` that is exactly "*" (or "%").
-    std::optional<std::size_t> NextStar(std::size_t from) const { return NextOf(stars_, from); }
-    std::optional<std::size_t> NextPercent(std::size_t from) const { return NextOf(percents_, from); }
+    std::optional<std::size_t> NextStar(std::size_t from) const { return stars_.NextFrom(from); }
+    std::optional<std::size_t> NextPercent(std::size_t from) const { return percents_.NextFrom(from); }
 
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -64,8 +65,6 @@ private:
         std::uint16_t length;
     };
 
-    using Marks = std::vector<std::size_t, HugePageAllocator<std::size_t>>; // line indexes, ascending
-    static std::optional<std::size_t> NextOf(const Marks& marks, std::size_t from);
     void AddShort(std::string_view line, std::uint32_t index);
     void Add(const LineStore& store, LineEntry added);
     void AddToFilter(std::uint64_t hash);
@@ -120,8 +119,8 @@ private:
     std::size_t indexed_ = 0;
     bool scanOnly_ = false; // more lines than the compact indexes can number
 
-    Marks stars_;
-    Marks percents_;
+    MarkedLines stars_;
+    MarkedLines percents_;
 
     std::array<std::uint32_t, 256> oneByte_ = [] {
         std::array<std::uint32_t, 256> none;
