@@ -80,6 +80,11 @@ void MatchIndex::Extend(const LineStore& store)
     std::vector<Fresh, HugePageAllocator<Fresh>> fresh;
     fresh.reserve(store.Count() - indexed_);
     SizeClasses(store, store.Count());
+    // A big store's key table is far bigger than the cache: each line's
+    // slots are fetched as it is read and marked some lines later, so that
+    // the misses overlap instead of following one another.
+    std::array<ClassMark, kMarksAhead> ahead;
+    std::size_t queued = 0;
     for (; indexed_ < store.Count(); ++indexed_) {
         const std::string_view line = store.Line(indexed_);
         if (line == "*")
@@ -94,9 +99,21 @@ void MatchIndex::Extend(const LineStore& store)
         } else {
             fresh.push_back({HashOf(line), index});
             hasLength_[line.size()] = true;
-            AddClasses(line);
+            if (line.size() < kKeyBytes) {
+                AddClasses(line);
+                continue;
+            }
+            const ClassMark mark = ClassMarkOf(line);
+            __builtin_prefetch(&keyClasses_[mark.start], 1);
+            __builtin_prefetch(&keyClasses_[mark.end], 1);
+            ClassMark& next = ahead[queued++ % kMarksAhead];
+            if (queued > kMarksAhead)
+                Apply(next);
+            next = mark;
         }
     }
+    for (std::size_t i = queued - std::min(queued, kMarksAhead); i < queued; ++i)
+        Apply(ahead[i % kMarksAhead]);
     if (fresh.empty())
         return;
     Reserve(store, lineCount_ + fresh.size());
@@ -137,9 +154,14 @@ void MatchIndex::AddClasses(std::string_view line)
         shortStarts_[line.size() - kShortestHashed][bit / 64] |= std::uint64_t{1} << (bit % 64);
         return;
     }
-    const std::uint32_t bit = std::uint32_t{1} << ClassOf(line.size());
-    keyClasses_[KeySlot(bytes)].starting |= bit;
-    keyClasses_[KeySlot(bytes + line.size() - kKeyBytes)].ending |= bit;
+    Apply(ClassMarkOf(line));
+}
+
+MatchIndex::ClassMark MatchIndex::ClassMarkOf(std::string_view line) const
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    return {static_cast<std::uint32_t>(KeySlot(bytes)), static_cast<std::uint32_t>(KeySlot(bytes + line.size() - kKeyBytes)),
+            std::uint32_t{1} << ClassOf(line.size())};
 }
 
 // The key table grows with the store, so that a small brain's stays in the

@@ -109,6 +109,19 @@ private:
         const std::size_t bit = Mixed(BytesAt(bytes, length)) >> (64 - kShortBits);
         return shortStarts_[length - kShortestHashed][bit / 64] >> (bit % 64) & 1;
     }
+    // A line's bit for its length, in the slots of its first and last key.
+    struct ClassMark {
+        std::uint32_t start;
+        std::uint32_t end;
+        std::uint32_t bit;
+    };
+    ClassMark ClassMarkOf(std::string_view line) const; // a line of a key or more
+    void Apply(const ClassMark& mark)
+    {
+        keyClasses_[mark.start].starting |= mark.bit;
+        keyClasses_[mark.end].ending |= mark.bit;
+    }
+    static constexpr std::size_t kMarksAhead = 16; // lines whose slots are fetched ahead
     void AddClasses(std::string_view line);
     void SizeClasses(const LineStore& store, std::size_t lines);
 
@@ -146,7 +159,7 @@ private:
         std::uint32_t starting;
         std::uint32_t ending;
     };
-    std::vector<KeyClasses> keyClasses_; // indexed by KeySlot(key)
+    std::vector<KeyClasses, HugePageAllocator<KeyClasses>> keyClasses_; // indexed by KeySlot(key)
     // Lines shorter than a key, one bitset per length.
     std::array<std::array<std::uint64_t, (1 << kShortBits) / 64>, kKeyBytes - kShortestHashed> shortStarts_{};
 };
