@@ -172,7 +172,7 @@ void MatchIndex::SizeClasses(const LineStore& store, std::size_t lines)
     if (size == keyClasses_.size())
         return;
     keyClasses_.assign(size, KeyClasses{0, 0});
-    maskShift_ = 64 - std::countr_zero(size);
+    keyShift_ = 64 - std::countr_zero(size);
     for (const LineEntry& entry : lines_)
         if (entry.index != kNone)
             AddClasses(store.Line(entry.index));

@@ -24,11 +24,12 @@ std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::s
 // Only lines free of lower-case letters are indexed: the typed phrase is
 // upper-cased, so no other line can occur in it; a phrase that does hold a
 // lower-case letter falls back to the scan. Lines of one or two bytes sit in
-// direct tables. For longer ones the phrase's substrings of every stored
-// length are hashed and tested against a small Bloom filter that stays in
-// the processor's cache, so a phrase costs about the same whatever the
-// store's size; only substrings that pass reach the table of whole lines,
-// where the bytes are compared.
+// direct tables. For longer ones the phrase's substrings whose first and
+// last bytes begin and end some stored line of their length are hashed and
+// tested against a small Bloom filter that stays in the processor's cache,
+// so a phrase costs about the same whatever the store's size; only
+// substrings that pass reach the table of whole lines, where the bytes are
+// compared.
 class MatchIndex {
 public:
     // Indexes the lines appended to `store` since the last call.
@@ -103,7 +104,7 @@ private:
     }
     static std::uint64_t Mixed(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
     static std::size_t ClassOf(std::size_t length) { return std::min(length - kShortestHashed, kLongClass); }
-    std::size_t KeySlot(const unsigned char* key) const { return Mixed(BytesAt(key, kKeyBytes)) >> maskShift_; }
+    std::size_t KeySlot(const unsigned char* key) const { return Mixed(BytesAt(key, kKeyBytes)) >> keyShift_; }
     bool MayStartShort(const unsigned char* bytes, std::size_t length) const
     {
         const std::size_t bit = Mixed(BytesAt(bytes, length)) >> (64 - kShortBits);
@@ -149,7 +150,7 @@ private:
     std::array<bool, LineStore::kReadBackLimit + 1> hasLength_{}; // lengths of the hashed lines
     std::vector<std::uint16_t> lengths_; // the same, listed ascending
     std::size_t firstLong_ = 0;          // where lengths_ reaches the last class
-    int maskShift_ = 64;
+    int keyShift_ = 64;
     // The lengths of the lines that start with a key and of those that end
     // with it, side by side: a place of the phrase is the start of one
     // substring and the end of another, and fetches both in one miss.
