@@ -150,7 +150,7 @@ void MatchIndex::AddClasses(std::string_view line)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     if (line.size() < kKeyBytes) {
-        const std::size_t bit = Mixed(BytesAt(bytes, line.size())) >> (64 - kShortBits);
+        const std::size_t bit = ShortBit(bytes, line.size());
         shortStarts_[line.size() - kShortestHashed][bit / 64] |= std::uint64_t{1} << (bit % 64);
         return;
     }
@@ -280,9 +280,9 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
         return best == kNone ? std::nullopt : std::optional<std::size_t>(best);
 
     // In phases, each a loop of its own: the substrings some stored line may
-    // be (a line of their length starts with their first two bytes), those
-    // of them that pass the filter, tested without a branch, then their
-    // table slots fetched all at once. Cache misses then overlap instead of
+    // be (a line of their length starts and ends with their keys), those of
+    // them that pass the filter, tested without a branch, then their table
+    // slots fetched all at once. Cache misses then overlap instead of
     // following one another.
     thread_local std::vector<std::uint64_t> prefix;
     thread_local std::vector<Substring> found;

@@ -105,9 +105,14 @@ private:
     static std::uint64_t Mixed(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
     static std::size_t ClassOf(std::size_t length) { return std::min(length - kShortestHashed, kLongClass); }
     std::size_t KeySlot(const unsigned char* key) const { return Mixed(BytesAt(key, kKeyBytes)) >> keyShift_; }
+    // A line shorter than a key: its bit in the bitset of its length.
+    static std::size_t ShortBit(const unsigned char* bytes, std::size_t length)
+    {
+        return Mixed(BytesAt(bytes, length)) >> (64 - kShortBits);
+    }
     bool MayStartShort(const unsigned char* bytes, std::size_t length) const
     {
-        const std::size_t bit = Mixed(BytesAt(bytes, length)) >> (64 - kShortBits);
+        const std::size_t bit = ShortBit(bytes, length);
         return shortStarts_[length - kShortestHashed][bit / 64] >> (bit % 64) & 1;
     }
     // A line's bit for its length, in the slots of its first and last key.
