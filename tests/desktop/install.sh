@@ -48,10 +48,9 @@ pass "Path= is the installed data; the metainfo's release is the programs' versi
 # The menu's way: gio starts Exec= from PATH in the entry's Path=.
 start_x
 PATH="$PREFIX/bin:$PATH" gio launch "$ENTRY" 2>"$E2E_TMP/gio.log" || { cat "$E2E_TMP/gio.log" >&2; fail "gio could not launch the entry"; }
-W=""
-for _ in 1 2 3; do W=$(wait_window 162x251) && break; done # a busy machine starts it slowly
-[ -n "$W" ] || { cat "$E2E_TMP/gio.log" >&2; fail "no 162 x 251 window within 30 s of launching the entry"; }
-sleep 0.5 # an error box would come with or right after the window
+W=$(wait_window "$CHARACTER_SIZE") || { cat "$E2E_TMP/gio.log" >&2; fail "no $CHARACTER_SIZE window after launching the entry"; }
+# A failure at start-up shows its box before the window: once the window is
+# there, a box would be too.
 viewable=()
 for child in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
   xwininfo -id "$child" | grep -q "Map State: IsViewable" && viewable+=("$child")
@@ -60,10 +59,12 @@ done
   fail "viewable top-level windows: ${viewable[*]} (the character is $W): an error box?"
 pid=$(xprop -id "$W" _NET_WM_PID | sed -n 's/.* = //p')
 [ "$(readlink "/proc/$pid/cwd")" = "$PREFIX/share/kvarn" ] || fail "the program runs in $(readlink "/proc/$pid/cwd")"
-read -r x y < <(window_pos "$W" | tr , ' ')
-import -window root -crop "147x65+$((x + 8))+$((y + 8))" "$E2E_TMP/bubble.png"
-ink=$(convert "$E2E_TMP/bubble.png" -fill white -fuzz 10% -opaque white -fill black +opaque white \
-  -format '%[fx:round((1-mean)*w*h)]' info:)
-[ "$ink" -gt 50 ] || fail "the bubble is empty ($ink dark pixels): no greeting"
+greeted() {
+  bubble "$W" bubble
+  ink=$(convert "$E2E_TMP/bubble.png" -fill white -fuzz 10% -opaque white -fill black +opaque white \
+    -format '%[fx:round((1-mean)*w*h)]' info:)
+  [ "$ink" -gt 50 ]
+}
+poll 10 greeted || fail "the bubble is empty ($ink dark pixels): no greeting"
 [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/installed.png"
 pass "launched from the menu entry, the character shows his greeting and nothing else"

@@ -12,22 +12,21 @@ printf 'X\n*\nY\n%%\n' | write_brain brain/answer.brain
 "$KVARN" >"$E2E_TMP/kvarn.log" 2>&1 &
 KVARN_PID=$!
 E2E_PIDS+=($KVARN_PID)
-W=$(wait_window 162x251) || fail "the window did not appear"
+W=$(wait_window "$CHARACTER_SIZE") || fail "the window did not appear"
 
-xdotool mousemove $((431 + 132)) $((258 + 15)) click 1
+click_in "$W" "${HELP_AT[@]}"
 about=$(wait_named '^About$') || fail "no window titled About after a click on ?"
 xwininfo -id "$about" | grep -q "geometry 200x209+" || fail "About is $(xwininfo -id "$about" | grep geometry)"
 xprop -id "$about" _NET_WM_NAME | grep -q '= "About"$' || fail "About is titled $(xprop -id "$about" _NET_WM_NAME)"
-xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && fail "the main window stays above the About window"
+# The main window leaves the stay-on-top layer while About is open.
+not_above() { ! xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+poll 10 not_above || fail "the main window stays above the About window"
 [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/about.png"
 pass "? opens the About window, 200 x 209, in front of the character"
 
 xdotool windowfocus --sync "$about" key Escape
-for _ in $(seq 50); do
-  [ -z "$(xdotool search --onlyvisible --name '^About$' 2>/dev/null)" ] && break
-  sleep 0.1
-done
-[ -z "$(xdotool search --onlyvisible --name '^About$' 2>/dev/null)" ] || fail "the About window did not close"
-xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the main window is not on top again"
+wait_unnamed '^About$' || fail "the About window did not close"
+above() { xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+poll 10 above || fail "the main window is not on top again"
 kill -0 "$KVARN_PID" || fail "the program ended"
 pass "closing it returns to the character, on top again"

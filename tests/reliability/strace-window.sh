@@ -25,11 +25,10 @@ cd "$E2E_TMP/app"
 strace -f -qq -s 4096 -e trace="$TRACED_CALLS" -o "$E2E_TMP/trace" "$KVARN" >"$E2E_TMP/kvarn.log" 2>&1 &
 TRACED=$!
 E2E_PIDS+=($TRACED)
-W=$(wait_window 162x251) || fail "the window did not appear"
-answer_changes_bubble "привет, как дела?" 2
-xdotool mousemove $((431 + 147)) $((258 + 14)) click 1
-for _ in $(seq 100); do kill -0 "$TRACED" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$TRACED" 2>/dev/null && fail "click on x did not end the program"
+W=$(wait_window "$CHARACTER_SIZE") || fail "the window did not appear"
+answer_changes_bubble "$W" "привет, как дела?"
+click_in "$W" "${CLOSE_AT[@]}"
+wait_exit "$TRACED" || fail "click on x did not end the program"
 wait "$TRACED" || fail "the program ended with status $?: $(cat "$E2E_TMP/kvarn.log")"
 
 grep -q 'open.*"brain/answer.brain", O_RDONLY' "$E2E_TMP/trace" || fail "the brain's open is not in the trace"

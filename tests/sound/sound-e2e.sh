@@ -36,18 +36,25 @@ start_pulse() {
     --load=module-native-protocol-unix \
     --load="module-pipe-sink sink_name=pipe file=$T/pipe format=s16le rate=44100 channels=1 use_system_clock_for_timing=yes" \
     </dev/null >/dev/null 2>&1 || fail "pulseaudio did not start"
-  for _ in $(seq 100); do
-    timeout 5 pactl info >/dev/null 2>&1 && break
+  local deadline=$((SECONDS + 20))
+  until timeout 5 pactl info >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "pulseaudio does not answer"
     sleep 0.1
   done
-  timeout 5 pactl info >/dev/null 2>&1 || fail "pulseaudio does not answer"
   cat "$T/pipe" >"$T/out.raw" 2>/dev/null &
   reader=$!
 }
 
-# Ends the server, so the pipe closes and the reader has all of it.
+# Ends the server, so the pipe closes and the reader has all of it. The sink
+# writes in real time, silence too: once it has written a further 0.3 s, all
+# that was played before has reached the pipe.
 stop_pulse() {
-  sleep 0.3
+  local want=$(($(stat -c %s "$T/out.raw") + 44100 * 2 * 3 / 10))
+  local deadline=$((SECONDS + 20))
+  until [ "$(stat -c %s "$T/out.raw")" -ge "$want" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the sink stopped writing to its pipe"
+    sleep 0.05
+  done
   timeout 5 pulseaudio -k >/dev/null 2>&1 || true
   timeout 10 tail --pid="$reader" -f /dev/null || fail "pipe reader did not end"
   reader=

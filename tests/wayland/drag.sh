@@ -8,9 +8,7 @@ source "$(dirname "$0")/../e2e/xsession.sh"
 source "$(dirname "$0")/weston.sh"
 KVARN=$(realpath "$1")
 start_x
-park() { xdotool mousemove 1010 750; sleep 0.2; }
-park
-start_weston x11-backend.so   # its output window sits at 0,0 on the X screen
+start_weston x11-backend.so
 
 cd "$E2E_TMP"
 printf 'X\n*\nY\n%%\n' | write_brain brain/answer.brain
@@ -20,34 +18,43 @@ E2E_PIDS+=($KVARN_PID)
 wait_character
 pass "the window maps on weston's output, at $X,$Y: with DISPLAY and WAYLAND_DISPLAY set, Wayland is chosen"
 
-# drag WHAT FROM_X FROM_Y BY_X BY_Y: a left drag from a point of the window at
-# X,Y; AT_X and AT_Y tell where the window is afterwards.
-drag() {
-  local x0=$((X + $2)) y0=$((Y + $3))
-  local x1=$((x0 + $4)) y1=$((y0 + $5))
-  xdotool mousemove "$x0" "$y0"; sleep 0.2
-  xdotool mousedown 1; sleep 0.2
-  xdotool mousemove $(((x0 + x1) / 2)) $(((y0 + y1) / 2)); sleep 0.2
-  xdotool mousemove "$x1" "$y1"; sleep 0.2
-  xdotool mouseup 1; sleep 0.2
+# drag_by FROM_X FROM_Y BY_X BY_Y: a left drag from a point of the character
+# at X,Y; he must follow the pointer. weston moves the window once the
+# program's request for it has come, and motions before that leave it in
+# place: the pointer is nudged by a pixel until he follows, then goes on.
+drag_by() {
+  local x0=$((OX + X + $1)) y0=$((OY + Y + $2))
+  xdotool mousemove "$x0" "$y0" mousedown 1
+  local deadline=$((SECONDS + 30))
+  until xdotool mousemove $((x0 + 1)) $((y0 + 1)) && character_at $((X + 1)) $((Y + 1)) $((X + $1 + 1)) $((Y + $2 + 1)); do
+    [ "$SECONDS" -lt "$deadline" ] || { xdotool mouseup 1; fail "a press at $1,$2 of the character at $X,$Y does not take him along (box ${BOX:-none})"; }
+    xdotool mousemove "$x0" "$y0"
+  done
+  xdotool mousemove $((x0 + $3 / 2)) $((y0 + $4 / 2)) mousemove $((x0 + $3)) $((y0 + $4))
+  poll 30 character_at $((X + $3)) $((Y + $4)) $((X + $1 + $3)) $((Y + $2 + $4)) ||
+    { xdotool mouseup 1; fail "a drag from $1,$2 by $3,$4 left the character at ${AT_X:-?},${AT_Y:-?}, not $((X + $3)),$((Y + $4))"; }
+  xdotool mouseup 1
   park
-  shoot && locate || fail "the character was lost after a drag from $1 (box ${BOX:-none})"
+  X=$((X + $3)) Y=$((Y + $4))
 }
 
 # First to a place far from the edges, so that every move below stays on the output.
-drag "the bubble" 60 40 $((300 - X)) $((200 - Y))
-[ "$AT_X,$AT_Y" = "300,200" ] || fail "a drag on the bubble took the window from $X,$Y to $AT_X,$AT_Y, not 300,200"
-X=300 Y=200
+drag_by 60 40 $((OUTPUT_W / 3 - X)) $((OUTPUT_H / 4 - Y))
 pass "a drag on the bubble moves the window with the pointer"
 
 # What the press is on, where in the window, how far the pointer goes, and
-# whether the window goes with it.
+# whether the window goes with it. A press that must not move him is followed
+# by a drag that must: it starts only from where he was before.
 while IFS='|' read -r what px py dx dy follows; do
-  drag "$what" "$px" "$py" "$dx" "$dy"
-  [ "$follows" = yes ] || dx=0 dy=0
-  [ "$AT_X,$AT_Y" = "$((X + dx)),$((Y + dy))" ] ||
-    fail "a drag from $what moved the window by $((AT_X - X)),$((AT_Y - Y)), not $dx,$dy"
-  X=$AT_X Y=$AT_Y
+  if [ "$follows" = yes ]; then
+    drag_by "$px" "$py" "$dx" "$dy"
+  else
+    x0=$((OX + X + px)) y0=$((OY + Y + py))
+    xdotool mousemove "$x0" "$y0" mousedown 1 mousemove $((x0 + dx / 2)) $((y0 + dy / 2)) \
+      mousemove $((x0 + dx)) $((y0 + dy)) mouseup 1
+    park
+    drag_by 60 150 10 10
+  fi
 done <<'CASES'
 the figure|60|150|170|-90|yes
 the bubble's corner|10|10|-120|140|yes
