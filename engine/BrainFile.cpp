@@ -1,5 +1,6 @@
 #include "BrainFile.h"
 
+#include "BrainFormat.h"
 #include "Failure.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 namespace kvarn {
 namespace {
 
-constexpr char kEndOfFile = 0x1A;
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr int kNotOpenForReading = 104;
 
@@ -33,11 +33,11 @@ std::string ParentOf(const std::string& path)
 // The first of LF, CR and 0x1A in [data, data + size), or size.
 std::size_t FindLineBreak(const char* data, std::size_t size)
 {
-    const auto* lf = static_cast<const char*>(std::memchr(data, '\n', size));
+    const auto* lf = static_cast<const char*>(std::memchr(data, kLineFeed, size));
     std::size_t end = lf ? static_cast<std::size_t>(lf - data) : size;
-    if (const auto* cr = static_cast<const char*>(std::memchr(data, '\r', end)))
+    if (const auto* cr = static_cast<const char*>(std::memchr(data, kCarriageReturn, end)))
         end = static_cast<std::size_t>(cr - data);
-    if (const auto* sub = static_cast<const char*>(std::memchr(data, kEndOfFile, end)))
+    if (const auto* sub = static_cast<const char*>(std::memchr(data, kEndOfFileMark, end)))
         end = static_cast<std::size_t>(sub - data);
     return end;
 }
@@ -55,15 +55,21 @@ bool IsPlain(const char* data, std::size_t size)
         Bytes next;
         std::memcpy(&here, data + i, sizeof here);
         std::memcpy(&next, data + i + 1, sizeof next);
-        found |= (here == kEndOfFile) | ((here == '\r') & (next != '\n'));
+        found |= (here == kEndOfFileMark) | ((here == kCarriageReturn) & (next != kLineFeed));
     }
     for (std::size_t b = 0; b < sizeof(Bytes); ++b)
         if (found[b])
             return false;
     for (; i < size; ++i)
-        if (data[i] == kEndOfFile || (data[i] == '\r' && i + 1 < size && data[i + 1] != '\n'))
+        if (data[i] == kEndOfFileMark || (data[i] == kCarriageReturn && i + 1 < size && data[i + 1] != kLineFeed))
             return false;
     return true;
+}
+
+// True when [data, data + size) holds a byte other than CR.
+bool HoldsMoreThanCr(const char* data, std::size_t size)
+{
+    return std::any_of(data, data + size, [](char c) { return c != kCarriageReturn; });
 }
 
 } // namespace
@@ -105,8 +111,10 @@ void BrainFile::Close()
         close(fd_);
     fd_ = -1;
     pos_ = size_ = fileSize_ = consumed_ = 0;
-    eof_ = skipping_ = inLine_ = plain_ = handedOut_ = false;
+    eof_ = skipping_ = skipHidText_ = cutEndedAt1A_ = inLine_ = plain_ = handedOut_ = false;
     partial_.clear();
+    lineNumber_ = 0;
+    linesCutWithText_.clear();
 }
 
 void BrainFile::Open(const std::string& path)
@@ -152,7 +160,8 @@ bool BrainFile::Fill()
 }
 
 // Skips the rest of a line cut by 0x1A, up to and including its LF; a further
-// 0x1A or the end of the file stops it before.
+// 0x1A or the end of the file stops it before. Notes the line when the rest
+// held text.
 void BrainFile::Skip1A()
 {
     if (!skipping_)
@@ -160,11 +169,15 @@ void BrainFile::Skip1A()
     while (skipping_ && Fill()) {
         const char* data = buffer_.data() + pos_;
         const std::size_t size = size_ - pos_;
-        const auto* lf = static_cast<const char*>(std::memchr(data, '\n', size));
+        const auto* lf = static_cast<const char*>(std::memchr(data, kLineFeed, size));
         const std::size_t limit = lf ? static_cast<std::size_t>(lf - data) : size;
-        if (const auto* sub = static_cast<const char*>(std::memchr(data, kEndOfFile, limit))) {
-            pos_ += static_cast<std::size_t>(sub - data);
+        const auto* sub = static_cast<const char*>(std::memchr(data, kEndOfFileMark, limit));
+        const std::size_t skipped = sub ? static_cast<std::size_t>(sub - data) : limit;
+        skipHidText_ = skipHidText_ || HoldsMoreThanCr(data, skipped);
+        if (sub) {
+            pos_ += skipped;
             skipping_ = false;
+            cutEndedAt1A_ = true;
         } else if (lf) {
             pos_ += limit + 1;
             skipping_ = false;
@@ -173,6 +186,9 @@ void BrainFile::Skip1A()
         }
     }
     skipping_ = false;
+    if (skipHidText_)
+        linesCutWithText_.push_back(lineNumber_);
+    skipHidText_ = false;
 }
 
 std::size_t BrainFile::RemainingHint() const
@@ -193,7 +209,7 @@ bool BrainFile::AtEnd()
     if (inLine_)
         return false;
     Skip1A();
-    return !Fill() || buffer_[pos_] == kEndOfFile;
+    return !Fill() || buffer_[pos_] == kEndOfFileMark;
 }
 
 std::string_view BrainFile::ReadLine()
@@ -207,11 +223,12 @@ std::string_view BrainFile::ReadLine()
     // Most lines lie whole in a plain buffer: hand them out where they are.
     if (plain_ && !inLine_ && pos_ < size_) {
         const char* data = buffer_.data() + pos_;
-        if (const auto* lf = static_cast<const char*>(std::memchr(data, '\n', size_ - pos_))) {
+        if (const auto* lf = static_cast<const char*>(std::memchr(data, kLineFeed, size_ - pos_))) {
             std::size_t length = static_cast<std::size_t>(lf - data);
             pos_ += length + 1;
-            if (length > 0 && data[length - 1] == '\r')
+            if (length > 0 && data[length - 1] == kCarriageReturn)
                 --length;
+            ++lineNumber_;
             return {data, length};
         }
     }
@@ -231,21 +248,35 @@ std::string_view BrainFile::ReadPieces()
         if (pos_ == size_)
             continue;
         const char mark = buffer_[pos_++];
-        if (mark == '\n')
+        if (mark == kLineFeed)
             break;
-        if (mark == kEndOfFile) {
+        if (mark == kEndOfFileMark) {
             skipping_ = true;
+            cutEndedAt1A_ = false;
             break;
         }
         // CR: ends the line when LF follows, else it is dropped.
-        if (Fill() && buffer_[pos_] == '\n') {
+        if (Fill() && buffer_[pos_] == kLineFeed) {
             ++pos_;
             break;
         }
     }
     inLine_ = false;
     handedOut_ = true;
+    ++lineNumber_;
     return partial_;
+}
+
+std::optional<BrainFile::HiddenEnd> BrainFile::FindHiddenEnd()
+{
+    if (!AtEnd() || !Fill())
+        return std::nullopt; // not at the end, or at the file's real end
+    const HiddenEnd end{cutEndedAt1A_ ? lineNumber_ : lineNumber_ + 1, cutEndedAt1A_};
+    for (; Fill(); pos_ = size_)
+        for (std::size_t i = pos_; i < size_; ++i)
+            if (buffer_[i] != kLineFeed && buffer_[i] != kCarriageReturn && buffer_[i] != kEndOfFileMark)
+                return end;
+    return std::nullopt;
 }
 
 } // namespace kvarn

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace kvarn {
 
@@ -17,7 +20,8 @@ std::string FileErrorMessage(int errorNumber);
 
 // The brain file, opened once and read to its end once. Lines end at LF or
 // CR LF; a lone CR is dropped; 0x1A ends the file, or the rest of its line
-// when it comes inside one; the last line needs no line end.
+// when it comes inside one; the last line needs no line end. Besides the
+// lines it tells a checker where they stand in the file and what 0x1A hid.
 class BrainFile {
 public:
     using ReadFunction = ssize_t (*)(int fd, void* buffer, std::size_t size);
@@ -44,6 +48,20 @@ public:
     // continues the same line.
     std::string_view ReadLine();
 
+    // The file line, from 1, of the line the last ReadLine returned; 0 before one.
+    std::size_t LineNumber() const { return lineNumber_; }
+
+    // The lines so far whose rest after a 0x1A held more than a CR.
+    const std::vector<std::size_t>& LinesCutWithText() const { return linesCutWithText_; }
+
+    // A 0x1A that ended the file while text followed it.
+    struct HiddenEnd {
+        std::size_t line;     // where the 0x1A stands
+        bool secondOnLine;    // it followed a 0x1A that had cut its line
+    };
+    // Once AtEnd() is true: reads what lies past the end mark, if any.
+    std::optional<HiddenEnd> FindHiddenEnd();
+
 private:
     void Close();
     void RequireOpen() const; // throws "I/O error 104" when not open
@@ -64,6 +82,10 @@ private:
     bool handedOut_ = false; // partial_ is the line the last call returned
     bool inLine_ = false;   // such a line is pending, even when none of its bytes are kept
     bool skipping_ = false; // inside the rest of a line cut by 0x1A
+    bool skipHidText_ = false; // that rest held more than a CR so far
+    bool cutEndedAt1A_ = false; // the last skip stopped at a further 0x1A
+    std::size_t lineNumber_ = 0;
+    std::vector<std::size_t> linesCutWithText_;
 };
 
 } // namespace kvarn

@@ -1,13 +1,12 @@
 #include "Conversation.h"
 
+#include "BrainFormat.h"
 #include "CodePage.h"
 #include "Failure.h"
 #include "PhraseTables.h"
 
 namespace kvarn {
 namespace {
-
-constexpr char kMoodMarker = 'm';
 
 // The index of the first line at or after `from` that is exactly `mark`.
 std::optional<std::size_t> FindMarkLine(const LineStore& store, std::size_t from, std::string_view mark)
@@ -20,19 +19,14 @@ std::optional<std::size_t> FindMarkLine(const LineStore& store, std::size_t from
 
 } // namespace
 
-bool IsCommentLine(std::string_view line)
-{
-    return line.find("\\\\") != std::string_view::npos || line.find("---") != std::string_view::npos;
-}
-
 EntryMatch FindEntry(const LineStore& store, std::string_view phrase, const MatchIndex* index)
 {
     EntryMatch match;
     match.matchedIndex = index ? index->FirstOccurring(store, phrase) : FindFirstOccurringLine(store, phrase);
     if (match.matchedIndex)
-        match.starIndex = index ? index->NextStar(*match.matchedIndex) : FindMarkLine(store, *match.matchedIndex, "*");
+        match.starIndex = index ? index->NextStar(*match.matchedIndex) : FindMarkLine(store, *match.matchedIndex, kStarLine);
     if (match.starIndex)
-        match.percentIndex = index ? index->NextPercent(*match.starIndex + 1) : FindMarkLine(store, *match.starIndex + 1, "%");
+        match.percentIndex = index ? index->NextPercent(*match.starIndex + 1) : FindMarkLine(store, *match.starIndex + 1, kPercentLine);
     return match;
 }
 
@@ -97,7 +91,7 @@ std::string Conversation::ChooseReply(std::string_view phrase, ReplyTrace* trace
     const std::size_t answers = *t.entry.percentIndex - star - 1;
     t.drawnAnswer = random_.RandomIndex(static_cast<std::uint32_t>(answers));
     const std::string_view answer = store_.Line(star + 1 + *t.drawnAnswer);
-    const bool marked = !answer.empty() && answer.front() == kMoodMarker;
+    const bool marked = IsMarkedAnswer(answer);
 
     std::string reply;
     if (mood_.Forgiving) {
@@ -107,7 +101,7 @@ std::string Conversation::ChooseReply(std::string_view phrase, ReplyTrace* trace
         reply = Draw(OffendedPhrases());
         mood_.Forgiving = !marked;
     } else if (marked) {
-        reply = answer.substr(1);
+        reply = ShownAnswer(answer);
         mood_ = {.Offended = true, .Forgiving = false};
     } else {
         reply = answer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrainFile.h"
+#include "BrainFormat.h"
 #include "LineStore.h"
 #include "MatchIndex.h"
 #include "RandomIndex.h"

@@ -1,5 +1,6 @@
 #include "MatchIndex.h"
 
+#include "BrainFormat.h"
 #include "CodePage.h"
 
 #include <algorithm>
@@ -87,11 +88,11 @@ void MatchIndex::Extend(const LineStore& store)
     std::size_t queued = 0;
     for (; indexed_ < store.Count(); ++indexed_) {
         const std::string_view line = store.Line(indexed_);
-        if (line == "*")
+        if (IsStarLine(line))
             stars_.Mark(indexed_);
-        else if (line == "%")
+        else if (IsPercentLine(line))
             percents_.Mark(indexed_);
-        if (scanOnly_ || line.empty() || HasLowerCase1251(line))
+        if (scanOnly_ || !CanOccurInPhrase(line))
             continue;
         const auto index = static_cast<std::uint32_t>(indexed_);
         if (line.size() <= 2) {

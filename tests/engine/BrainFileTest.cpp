@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -312,6 +313,51 @@ TEST(BrainFileReader, AnyCutOfTheReadsGivesTheSameLines)
             BrainFile file(ReadInPieces);
             file.Open(path);
             ASSERT_EQ(ReadAll(file), ModelLines(bytes)) << "piece " << piece << ", bytes: " << testing::PrintToString(bytes);
+        }
+    }
+}
+
+// What a checker learns besides the lines: their file line numbers, the
+// lines whose 0x1A hid text, and a 0x1A that ended the file before more text.
+TEST(BrainFileReader, TellsWhereLinesStandAndWhat1AHid)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::size_t> numbers;
+        std::vector<std::size_t> cutWithText;
+        std::optional<std::size_t> hiddenEndLine;
+        bool secondOnLine = false;
+    };
+    const Case cases[] = {
+        {"line ends of every kind", "A\r\nB\rC\n\nD", {1, 2, 3, 4}, {}, {}},
+        {"a cut hiding a CR only", "AB\x1A\r\nC\n", {1, 2}, {}, {}},
+        {"a cut hiding text", "AB\x1A" "CD\nE\x1A\nF\x1A" "G", {1, 2, 3}, {1, 3}, {}},
+        {"an end followed by line ends only", "A\n\x1A\r\n\x1A\n", {1}, {}, {}},
+        {"an end hiding text", "A\n\x1A\nB\n", {1}, {}, 2},
+        {"a second 0x1A on the line", "AB\x1A" "CD\x1A" "EF\n", {1}, {1}, 1, true},
+        {"two 0x1A in a row", "AB\x1A\x1A\n", {1}, {}, {}},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.Write("brain/answer.brain", c.bytes);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{1} << 20}) {
+            g_piece = piece;
+            BrainFile file(ReadInPieces);
+            file.Open(path);
+            std::vector<std::size_t> numbers;
+            while (!file.AtEnd()) {
+                file.ReadLine();
+                numbers.push_back(file.LineNumber());
+            }
+            const auto end = file.FindHiddenEnd();
+            EXPECT_EQ(numbers, c.numbers) << c.name << ", piece " << piece;
+            EXPECT_EQ(file.LinesCutWithText(), c.cutWithText) << c.name << ", piece " << piece;
+            ASSERT_EQ(end.has_value(), c.hiddenEndLine.has_value()) << c.name << ", piece " << piece;
+            if (end) {
+                EXPECT_EQ(end->line, *c.hiddenEndLine) << c.name;
+                EXPECT_EQ(end->secondOnLine, c.secondOnLine) << c.name;
+            }
         }
     }
 }

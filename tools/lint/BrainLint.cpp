@@ -1,6 +1,7 @@
 #include "BrainLint.h"
 
 #include "BrainFile.h"
+#include "BrainFormat.h"
 #include "CodePage.h"
 #include "Conversation.h"
 #include "Failure.h"
@@ -9,9 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -24,7 +25,6 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr std::string_view kSampleMark = "\\\\>";
 // Before an entry: its short keywords are stems or last-resort words on purpose.
 constexpr std::string_view kStemsMark = "\\\\! stems";
-constexpr char kEndOfFile = 0x1A;
 
 bool IsBlank(char c)
 {
@@ -38,11 +38,6 @@ std::string_view Trim(std::string_view text)
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool HasLowerCase(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return IsLowerCase1251(static_cast<unsigned char>(c)); });
 }
 
 // Letters and digits of Windows-1251, the bytes words are made of.
@@ -96,121 +91,39 @@ struct Occurrence {
 
     void Add(std::size_t line)
     {
-        if (line == last_)
-            return;
         if (lines++ == 0)
             first = line;
-        last_ = line;
     }
-
-private:
-    std::size_t last_ = 0;
 };
 
-// Walks the raw bytes as BrainFile would cut them into lines, for the faults
-// that lines no longer show: the encoding, NUL bytes and 0x1A marks.
-class ByteScanner {
-public:
-    std::string byteOrderMark; // "UTF-8", "UTF-16" or empty
-    Occurrence utf8;
-    Occurrence nul;
-    Occurrence cut;            // 0x1A inside a line with text after it
-    std::size_t earlyEnd = 0;  // line of a 0x1A ending the file before more text
-    bool endsCutLine = false;  // that 0x1A follows another on its line
+// "UTF-8", "UTF-16" or empty: the byte-order mark a first line starts with.
+std::string_view ByteOrderMark(std::string_view firstLine)
+{
+    if (firstLine.starts_with("\xEF\xBB\xBF"))
+        return "UTF-8";
+    if (firstLine.starts_with("\xFF\xFE") || firstLine.starts_with("\xFE\xFF"))
+        return "UTF-16";
+    return {};
+}
 
-    bool Done() const { return ended_ && earlyEnd != 0; }
-
-    void Feed(std::string_view chunk)
-    {
-        for (const char c : chunk) {
-            if (head_.size() < 3)
-                head_ += c;
-            if (ended_) {
-                if (c != '\r' && c != '\n' && c != kEndOfFile) {
-                    earlyEnd = endLine_;
-                    return;
-                }
-                continue;
-            }
-            if (c == kEndOfFile) {
-                // At a line start, or where the rest of a cut line is being
-                // skipped, 0x1A ends the file; elsewhere it cuts the line.
-                if (lineStart_ || skipping_) {
-                    endsCutLine = skipping_;
-                    CloseCut();
-                    ended_ = true;
-                    endLine_ = line_;
-                } else {
-                    skipping_ = true;
-                    cutHidesText_ = false;
-                }
-                continue;
-            }
-            if (c == '\n') {
-                CloseCut();
-                ++line_;
-                lineStart_ = true;
-                lead_ = false;
-                run_ = 0;
-                continue;
-            }
-            lineStart_ = false;
-            if (skipping_) {
-                cutHidesText_ = cutHidesText_ || c != '\r';
-                continue;
-            }
-            if (c == '\0')
-                nul.Add(line_);
-            Utf8(static_cast<unsigned char>(c));
+// Cyrillic in UTF-8 is 0xD0 or 0xD1 and a continuation byte; two such
+// letters in a row hardly ever happen in Windows-1251 text ("РЁ", "С»").
+bool LooksLikeUtf8(std::string_view line)
+{
+    int run = 0;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        const auto next = static_cast<unsigned char>(line[i + 1]);
+        if ((lead == 0xD0 || lead == 0xD1) && next >= 0x80 && next <= 0xBF) {
+            if (++run >= 2)
+                return true;
+            ++i;
+        } else {
+            run = 0;
         }
     }
-
-    void Finish()
-    {
-        CloseCut();
-        if (head_.starts_with("\xEF\xBB\xBF"))
-            byteOrderMark = "UTF-8";
-        else if (head_.starts_with("\xFF\xFE") || head_.starts_with("\xFE\xFF"))
-            byteOrderMark = "UTF-16";
-    }
-
-private:
-    void CloseCut()
-    {
-        if (skipping_ && cutHidesText_)
-            cut.Add(line_);
-        skipping_ = false;
-    }
-
-    // Cyrillic in UTF-8 is 0xD0 or 0xD1 and a continuation byte; two such
-    // letters in a row hardly ever happen in Windows-1251 text ("РЁ", "С»").
-    void Utf8(unsigned char c)
-    {
-        if (lead_) {
-            lead_ = false;
-            if (c >= 0x80 && c <= 0xBF) {
-                if (++run_ >= 2)
-                    utf8.Add(line_);
-                return;
-            }
-            run_ = 0;
-        }
-        if (c == 0xD0 || c == 0xD1)
-            lead_ = true;
-        else
-            run_ = 0;
-    }
-
-    std::string head_;
-    std::size_t line_ = 1;
-    bool lineStart_ = true;
-    bool skipping_ = false;
-    bool cutHidesText_ = false;
-    bool ended_ = false;
-    std::size_t endLine_ = 0;
-    bool lead_ = false;
-    int run_ = 0;
-};
+    return false;
+}
 
 enum class Role : unsigned char { Outside, Keyword, Star, Answer, Percent };
 
@@ -258,7 +171,6 @@ public:
     Report Run()
     {
         if (Read()) {
-            ScanBytes();
             Parse();
             if (textOk_)
                 CheckContent();
@@ -289,11 +201,11 @@ private:
             return false;
         }
         store_.SetWidth(LineStore::kWindowWidth); // as the program lays out its store
-        std::size_t number = 0;
         try {
             while (!file.AtEnd()) {
                 const std::string_view line = file.ReadLine();
-                ++number;
+                const std::size_t number = file.LineNumber();
+                CheckBytes(number, line);
                 if (IsCommentLine(line)) {
                     comments_.push_back(ReadComment(number, store_.Count(), line));
                     continue;
@@ -304,41 +216,47 @@ private:
                 if (store_.Count() - before > 1)
                     wide_.push_back({number, before, store_.Count() - before});
             }
+            hiddenEnd_ = file.FindHiddenEnd();
         } catch (const Failure& failure) {
-            Error(number + 1, std::string("reading stopped here: ") + failure.what());
+            Error(file.LineNumber() + 1, std::string("reading stopped here: ") + failure.what());
         }
+        for (const std::size_t line : file.LinesCutWithText())
+            cut_.Add(line);
+        ReportBytes();
         return true;
     }
 
-    void ScanBytes()
+    // The faults that only the bytes of a line show: the encoding and NUL bytes.
+    void CheckBytes(std::size_t number, std::string_view line)
     {
-        ByteScanner scanner;
-        std::ifstream in(path_, std::ios::binary);
-        std::string chunk(1 << 16, '\0');
-        while (in && !scanner.Done()) {
-            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-            scanner.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
-        }
-        scanner.Finish();
+        if (number == 1)
+            byteOrderMark_ = ByteOrderMark(line);
+        if (LooksLikeUtf8(line))
+            utf8_.Add(number);
+        if (line.find('\0') != std::string_view::npos)
+            nul_.Add(number);
+    }
 
-        if (!scanner.byteOrderMark.empty())
-            Error(1, "the file starts with a " + scanner.byteOrderMark +
+    void ReportBytes()
+    {
+        if (!byteOrderMark_.empty())
+            Error(1, "the file starts with a " + std::string(byteOrderMark_) +
                          " byte-order mark: a brain is Windows-1251 text, and the mark becomes part of the first line");
-        if (scanner.utf8.lines)
-            Error(scanner.utf8.first, "UTF-8 text" + AndMore(scanner.utf8.lines) +
-                                          ": a brain is Windows-1251 text (convert it: iconv -f UTF-8 -t CP1251); "
-                                          "keyword and sample checks skipped");
-        if (scanner.nul.lines)
-            Error(scanner.nul.first, "NUL byte" + AndMore(scanner.nul.lines) +
-                                         ": this is not a text file; keyword and sample checks skipped");
-        if (scanner.cut.lines)
-            Error(scanner.cut.first, "0x1A (end-of-file mark) inside the line" + AndMore(scanner.cut.lines) +
-                                         ": the rest of the line is ignored");
-        if (scanner.earlyEnd)
-            Error(scanner.earlyEnd, std::string(scanner.endsCutLine ? "a second 0x1A (end-of-file mark) on the line"
-                                                                    : "0x1A (end-of-file mark) at the start of the line") +
+        if (utf8_.lines)
+            Error(utf8_.first, "UTF-8 text" + AndMore(utf8_.lines) +
+                                   ": a brain is Windows-1251 text (convert it: iconv -f UTF-8 -t CP1251); "
+                                   "keyword and sample checks skipped");
+        if (nul_.lines)
+            Error(nul_.first, "NUL byte" + AndMore(nul_.lines) +
+                                  ": this is not a text file; keyword and sample checks skipped");
+        if (cut_.lines)
+            Error(cut_.first, "0x1A (end-of-file mark) inside the line" + AndMore(cut_.lines) +
+                                  ": the rest of the line is ignored");
+        if (hiddenEnd_)
+            Error(hiddenEnd_->line, std::string(hiddenEnd_->secondOnLine ? "a second 0x1A (end-of-file mark) on the line"
+                                                                        : "0x1A (end-of-file mark) at the start of the line") +
                                         ": the rest of the file is ignored");
-        textOk_ = scanner.utf8.lines == 0 && scanner.nul.lines == 0;
+        textOk_ = utf8_.lines == 0 && nul_.lines == 0;
     }
 
     // Splits the store into entries as the author meant them: a "*" or "%"
@@ -372,8 +290,8 @@ private:
             takeComments(row);
             const std::string_view text = store_.Line(row);
             const std::string_view core = Trim(text);
-            const bool star = core == "*";
-            const bool percent = core == "%";
+            const bool star = IsStarLine(core);
+            const bool percent = IsPercentLine(core);
             if ((star || percent) && core.size() != text.size())
                 Error(FileLine(row), Quote(text) + " has blanks or tabs around the " + (star ? "\"*\"" : "\"%\"") +
                                          ": it is an ordinary line, not the mark");
@@ -391,7 +309,7 @@ private:
                 Entry& entry = entries_.back();
                 if (star) {
                     entry.star = row;
-                    entry.starExact = text == "*";
+                    entry.starExact = IsStarLine(text);
                     roles_[row] = Role::Star;
                     state = State::Answers;
                 } else if (percent) {
@@ -415,7 +333,7 @@ private:
                     state = State::Outside;
                 } else {
                     roles_[row] = Role::Answer;
-                    if (text == "*")
+                    if (IsStarLine(text))
                         Error(FileLine(row), "a second \"*\" in the entry at " + AtLine(FileLine(entries_.back().first)) +
                                                  ": the \"%\" ending that entry is missing, so everything up to the "
                                                  "next \"%\" is its answers");
@@ -438,7 +356,7 @@ private:
     {
         nextStar_.assign(store_.Count() + 1, kNone);
         for (std::size_t row = store_.Count(); row-- > 0;)
-            nextStar_[row] = store_.Line(row) == "*" ? row : nextStar_[row + 1];
+            nextStar_[row] = IsStarLine(store_.Line(row)) ? row : nextStar_[row + 1];
         MatchIndex index;
         index.Extend(store_);
 
@@ -471,7 +389,7 @@ private:
                 continue;
             anyKeyword = true;
             const std::size_t line = FileLine(row);
-            if (HasLowerCase(keyword)) {
+            if (!CanOccurInPhrase(keyword)) {
                 Error(line, "keyword " + Quote(keyword) +
                                 " has lower-case letters: it can never match, since phrases are upper-cased");
                 continue;
@@ -506,7 +424,7 @@ private:
             Warning(FileLine(entry.star), "entry has no answers between its \"*\" and \"%\": it answers \"%\"");
         for (std::size_t row = entry.star + 1; row < end; ++row) {
             const std::string_view answer = store_.Line(row);
-            if (answer.empty() || answer == "*")
+            if (answer.empty() || IsStarLine(answer))
                 continue;
             const std::size_t line = FileLine(row);
             if (answer.size() > 1 && static_cast<unsigned char>(answer[0]) == 0xEC &&
@@ -515,7 +433,7 @@ private:
                                   " starts with the Cyrillic letter \"м\": the offence mark is the Latin \"m\"");
             // Any stored line can match; one without lower-case letters can
             // occur in an upper-cased phrase and then sends it on to the next entry.
-            if (!HasLowerCase(answer) && *index.FirstOccurring(store_, answer) == row)
+            if (CanOccurInPhrase(answer) && *index.FirstOccurring(store_, answer) == row)
                 Warning(line, "answer " + Quote(answer) +
                                   " has no lower-case letters, so it matches phrases holding it: they " +
                                   Destination(nextStar_[row]));
@@ -575,7 +493,7 @@ private:
                 ++counts.keywords;
             if (roles_[row] == Role::Answer) {
                 ++counts.answers;
-                if (text.starts_with('m'))
+                if (IsMarkedAnswer(text))
                     ++counts.markedAnswers;
             }
         }
@@ -597,6 +515,11 @@ private:
     std::vector<Comment> comments_;
     std::vector<Entry> entries_;
     bool textOk_ = true;
+    std::string_view byteOrderMark_;
+    Occurrence utf8_;
+    Occurrence nul_;
+    Occurrence cut_;
+    std::optional<BrainFile::HiddenEnd> hiddenEnd_;
 };
 
 std::string Plural(std::size_t n, std::string_view one, std::string_view many)

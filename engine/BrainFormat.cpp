@@ -1,0 +1,17 @@
+#include "BrainFormat.h"
+
+#include "CodePage.h"
+
+namespace kvarn {
+
+bool IsCommentLine(std::string_view line)
+{
+    return line.find("\\\\") != std::string_view::npos || line.find("---") != std::string_view::npos;
+}
+
+bool CanOccurInPhrase(std::string_view line)
+{
+    return !line.empty() && !HasLowerCase1251(line);
+}
+
+} // namespace kvarn
