@@ -8,34 +8,10 @@
 
 namespace kvarn {
 
-MouseForwarding::MouseForwarding(QWidget* parent, MouseSink& sink) : QWidget(parent), sink_(sink)
+PictureView::PictureView(QWidget* parent, QPixmap picture)
+    : QWidget(parent), picture_(std::move(picture)), painted_(picture_)
 {
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void MouseForwarding::mousePressEvent(QMouseEvent* event)
-{
-    sink_.MouseDown(this, event);
-}
-
-void MouseForwarding::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    sink_.MouseDown(this, event); // a double click starts a drag like a press
-}
-
-void MouseForwarding::mouseMoveEvent(QMouseEvent* event)
-{
-    sink_.MouseMove(this, event);
-}
-
-void MouseForwarding::mouseReleaseEvent(QMouseEvent* event)
-{
-    sink_.MouseUp(this, event);
-}
-
-PictureView::PictureView(QWidget* parent, MouseSink& sink, QPixmap picture)
-    : MouseForwarding(parent, sink), picture_(std::move(picture)), painted_(picture_)
-{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(picture_.size());
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -52,8 +28,9 @@ void PictureView::paintEvent(QPaintEvent*)
     QPainter(this).drawPixmap(0, 0, painted_);
 }
 
-BubbleLabel::BubbleLabel(QWidget* parent, MouseSink& sink) : MouseForwarding(parent, sink)
+BubbleLabel::BubbleLabel(QWidget* parent) : QWidget(parent)
 {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

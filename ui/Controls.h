@@ -10,38 +10,14 @@
 class QMouseEvent;
 
 // The main window's controls: thin Qt widgets that draw themselves as the
-// character's window needs and hand their events to the window.
+// character's window needs. The picture and the bubble take no mouse events:
+// Qt delivers them to the window, where a drag starts.
 namespace kvarn {
 
-// Receives the mouse events of the controls a drag can start on, together
-// with the control they arrived at (positions are in its coordinates).
-class MouseSink {
-public:
-    virtual ~MouseSink() = default;
-    virtual void MouseDown(QWidget* sender, QMouseEvent* event) = 0;
-    virtual void MouseMove(QWidget* sender, QMouseEvent* event) = 0;
-    virtual void MouseUp(QWidget* sender, QMouseEvent* event) = 0;
-};
-
-// Base for controls whose mouse events go to a MouseSink.
-class MouseForwarding : public QWidget {
-public:
-    MouseForwarding(QWidget* parent, MouseSink& sink);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    MouseSink& sink_;
-};
-
 // The picture, drawn at the control's top-left corner.
-class PictureView final : public MouseForwarding {
+class PictureView final : public QWidget {
 public:
-    PictureView(QWidget* parent, MouseSink& sink, QPixmap picture);
+    PictureView(QWidget* parent, QPixmap picture);
     const QPixmap& Picture() const { return picture_; }
 
     // Paints the key colour as transparent from now on; Picture() is unchanged.
@@ -57,9 +33,9 @@ private:
 
 // The speech bubble's text: white, centred both ways, wrapped between words,
 // cut alike at top and bottom when too tall; "&" marks a mnemonic.
-class BubbleLabel final : public MouseForwarding {
+class BubbleLabel final : public QWidget {
 public:
-    BubbleLabel(QWidget* parent, MouseSink& sink);
+    explicit BubbleLabel(QWidget* parent);
     void setText(const QString& text);
     const QString& text() const { return text_; }
 

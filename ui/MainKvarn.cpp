@@ -58,7 +58,7 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setFont(WindowFont(11));
 
-    Image1 = new PictureView(this, *this, QPixmap::fromImage(ReadBuiltInImage(QStringLiteral(":/picture.bmp"), "bmp")));
+    Image1 = new PictureView(this, QPixmap::fromImage(ReadBuiltInImage(QStringLiteral(":/picture.bmp"), "bmp")));
     Image1->move(0, 0);
     if (OnNativeWayland()) {
         // A Wayland mask only shapes the input: the key colour around the
@@ -67,7 +67,7 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
         Image1->MakeKeyColourTransparent();
     }
 
-    Label1 = new BubbleLabel(this, *this);
+    Label1 = new BubbleLabel(this);
     Label1->setGeometry(8, 8, 147, 65);
 
     const auto makeCorner = [this](const char* text, int left, std::function<void()> onClick) {
@@ -172,28 +172,8 @@ void TForm1::closeEvent(QCloseEvent* event)
     QApplication::quit();
 }
 
-void TForm1::mousePressEvent(QMouseEvent* event)
-{
-    MouseDown(this, event);
-}
-
-void TForm1::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    MouseDown(this, event);
-}
-
-void TForm1::mouseMoveEvent(QMouseEvent* event)
-{
-    MouseMove(this, event);
-}
-
-void TForm1::mouseReleaseEvent(QMouseEvent* event)
-{
-    MouseUp(this, event);
-}
-
 // FormMouseDown, Image1MouseDown and Label1MouseDown: a left press starts a drag.
-void TForm1::MouseDown(QWidget*, QMouseEvent* event)
+void TForm1::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
@@ -208,7 +188,7 @@ void TForm1::MouseDown(QWidget*, QMouseEvent* event)
 }
 
 // FormMouseMove, Image1MouseMove and Label1MouseMove: left + X - DragStartX.
-void TForm1::MouseMove(QWidget* sender, QMouseEvent* event)
+void TForm1::mouseMoveEvent(QMouseEvent* event)
 {
     if (!DragActive)
         return;
@@ -219,12 +199,12 @@ void TForm1::MouseMove(QWidget* sender, QMouseEvent* event)
     }
     // X and Y from the pointer's screen position and the window's current
     // place, so that moves queued before the last move() do not count twice.
-    const QPoint at = sender->mapFromGlobal(event->globalPosition().toPoint());
+    const QPoint at = mapFromGlobal(event->globalPosition().toPoint());
     move(x() + at.x() - DragStartX, y() + at.y() - DragStartY);
 }
 
 // FormMouseUp, Image1MouseUp and Label1MouseUp: any button ends the drag.
-void TForm1::MouseUp(QWidget*, QMouseEvent*)
+void TForm1::mouseReleaseEvent(QMouseEvent*)
 {
     DragActive = false;
 }

@@ -16,7 +16,7 @@ class TForm2;
 
 // The character's window: the picture in its own shape, frameless and above
 // other windows, with the speech bubble, "?", "x" and the input line on it.
-class TForm1 final : public QWidget, private MouseSink {
+class TForm1 final : public QWidget {
 public:
     static constexpr const char* kClickCue = "sounds\\click.wav";
 
@@ -46,17 +46,16 @@ public:
     bool Dragging() const { return DragActive; }
 
 protected:
+    // The drag, from a press on the picture, the bubble or the bare window
+    // (the picture and the bubble let their mouse events through to here).
+    // Qt turns a double click into a press.
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
-    void MouseDown(QWidget* sender, QMouseEvent* event) override;
-    void MouseMove(QWidget* sender, QMouseEvent* event) override;
-    void MouseUp(QWidget* sender, QMouseEvent* event) override;
 
     // Runs a handler; a failure ends it and goes to the error box.
     template <typename Handler>
@@ -69,6 +68,7 @@ private:
     bool glyphsMeasured_ = false;
 
     bool DragActive = false;
+    // The press that started the drag, in the window's coordinates.
     int DragStartX = 0;
     int DragStartY = 0;
 };
