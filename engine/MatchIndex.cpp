@@ -12,8 +12,7 @@ namespace {
 
 // Polynomial hashing modulo 2^64: a substring's hash comes from the phrase's
 // prefix hashes with one multiplication. Collisions only cost a comparison.
-// A base with many bits set leaves the high bits well mixed.
-constexpr std::uint64_t kBase = 0x9E3779B97F4A7C15ull;
+constexpr std::uint64_t kBase = kGoldenMultiplier;
 
 const std::vector<std::uint64_t>& Powers()
 {
@@ -26,8 +25,8 @@ const std::vector<std::uint64_t>& Powers()
     return powers;
 }
 
-// Four bytes a step: the same value as one byte at a time, with a quarter of
-// the chain of dependent multiplications.
+// Four bytes a step; the same value as one byte at a time, which the prefix
+// hashes of a phrase use.
 std::uint64_t HashOf(std::string_view text)
 {
     constexpr std::uint64_t kBase2 = kBase * kBase;
@@ -49,7 +48,7 @@ std::uint64_t HashOf(std::string_view text)
 std::uint32_t TagOf(std::uint64_t hash)
 {
     hash ^= hash >> 31;
-    hash *= 0x9E3779B97F4A7C15ull;
+    hash *= kGoldenMultiplier;
     return static_cast<std::uint32_t>((hash ^ (hash >> 29)) >> 32);
 }
 
@@ -74,16 +73,13 @@ void MatchIndex::Extend(const LineStore& store)
 {
     if (store.Count() >= kNone)
         scanOnly_ = true;
-    // Hashes are gathered first, so that the table is sized once instead of
-    // growing while a big brain goes in. The list gets room for every new
-    // line: reserved pages that are never written cost nothing, while
-    // growing copies and faults pages in again.
+    // Hashes are gathered first, so that the table is sized once for all the
+    // new lines.
     std::vector<Fresh, HugePageAllocator<Fresh>> fresh;
     fresh.reserve(store.Count() - indexed_);
     SizeClasses(store, store.Count());
-    // A big store's key table is far bigger than the cache: each line's
-    // slots are fetched as it is read and marked some lines later, so that
-    // the misses overlap instead of following one another.
+    // Each line's key slots are fetched as it is read and marked
+    // kMarksAhead lines later; the last ones are marked after the loop.
     std::array<ClassMark, kMarksAhead> ahead;
     std::size_t queued = 0;
     for (; indexed_ < store.Count(); ++indexed_) {
@@ -125,11 +121,9 @@ void MatchIndex::Extend(const LineStore& store)
     firstLong_ = static_cast<std::size_t>(
         std::lower_bound(lengths_.begin(), lengths_.end(), kLongClass + kShortestHashed) - lengths_.begin());
 
-    // The lines go in one block of the table after the other, so that each
-    // block is written while it sits in the cache: in store order every
-    // slot would be a miss to memory. Each block keeps store order, and a
-    // line and its repetitions share a slot, hence a block: the first keeps
-    // its index.
+    // The lines go in one block of the table after the other. Each block
+    // keeps store order, and a line and its repetitions share a slot, hence
+    // a block: the first keeps its index.
     constexpr int kBlockBits = 8;
     const int blockShift = std::countr_zero(lines_.size()) - kBlockBits;
     std::array<std::size_t, (1 << kBlockBits) + 1> next{};
@@ -165,8 +159,8 @@ MatchIndex::ClassMark MatchIndex::ClassMarkOf(std::string_view line) const
             std::uint32_t{1} << ClassOf(line.size())};
 }
 
-// The key table grows with the store, so that a small brain's stays in the
-// fastest cache and a big one's still tells its lines apart.
+// The key table grows with the store, between kFewestKeys and kMostKeys
+// slots; growing it marks every indexed line again.
 void MatchIndex::SizeClasses(const LineStore& store, std::size_t lines)
 {
     const std::size_t size = std::clamp(std::bit_ceil(lines + 1), kFewestKeys, kMostKeys);
@@ -209,8 +203,8 @@ void MatchIndex::Add(const LineStore& store, LineEntry added)
     }
 }
 
-// Three bits in one 64-bit word, 8 to 16 filter bits a line: a few percent
-// of false passes, and a filter small enough to stay in cache.
+// Three bits in one 64-bit word, 8 to 16 filter bits a line. A line's bits
+// are never cleared, so the filter never drops a stored line.
 void MatchIndex::AddToFilter(std::uint64_t hash)
 {
     filter_[FilterWord(hash)] |= FilterBits(hash);
@@ -282,9 +276,7 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
 
     // In phases, each a loop of its own: the substrings some stored line may
     // be (a line of their length starts and ends with their keys), those of
-    // them that pass the filter, tested without a branch, then their table
-    // slots fetched all at once. Cache misses then overlap instead of
-    // following one another.
+    // them that pass the filter, then their table slots.
     thread_local std::vector<std::uint64_t> prefix;
     thread_local std::vector<Substring> found;
     prefix.resize(length + 1);
@@ -294,8 +286,7 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
     // endingHere[at + n - 3]: the lengths n whose lines may end where a
     // substring of n bytes from `at` ends; startingHere[at]: those whose
     // lines may start at `at`. Lines shorter than a key are told apart by
-    // their start alone. The table is read in a loop of its own, so that the
-    // misses overlap.
+    // their start alone.
     thread_local std::vector<std::uint64_t> endingHere;
     thread_local std::vector<std::uint64_t> startingHere;
     endingHere.assign(length, kShortClasses);
@@ -315,9 +306,9 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
     markShort.operator()<3>();
     markShort.operator()<4>();
     // A phrase goes a span of places at a time, so that what is gathered
-    // stays small however long it is: every length at every place at most,
-    // since the loops below write without asking and keep what qualifies
-    // (the answers are too random for branch prediction).
+    // stays small however long it is. A span has room for every length at
+    // every place: the loops below write each candidate and then keep it or
+    // not. The best line found so far carries over to the next span.
     const std::size_t perPlace = kLongClass + (lengths_.size() - firstLong_);
     const std::size_t span = std::min(length, std::max<std::size_t>(1, kMostGathered / perPlace));
     if (found.size() < span * perPlace)
@@ -360,9 +351,8 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
         for (const Substring& substring : candidates)
             __builtin_prefetch(&lines_[SlotOf(TagOf(substring.hash))]);
 
-        // The bytes of a stored line are one or two more misses to memory:
-        // they are compared in store order, and the first line that is
-        // there wins.
+        // The tagged lines' bytes are compared in store order, and the first
+        // line that is there wins.
         tagged.clear();
         for (const Substring& substring : candidates)
             CollectTagged(substring, best, tagged);

@@ -17,19 +17,24 @@ namespace kvarn {
 // inside `phrase`; none when no line does. The plain scan of every line.
 std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase);
 
+// 2^64 divided by the golden ratio, odd: a multiplication by it carries
+// every bit of a key into the high bits (Fibonacci hashing).
+inline constexpr std::uint64_t kGoldenMultiplier = 0x9E3779B97F4A7C15ull;
+
 // Answers "the first stored line that occurs in this phrase" without scanning
 // the store, and finds "*" and "%" lines without walking to them. The answers
-// are exactly the plain scan's.
+// are exactly the plain scan's (tests/engine/MatchIndexTest.cpp compares
+// them), because every filter below only ever drops a substring that no
+// stored line can be, and the survivors' bytes are compared in store order.
 //
 // Only lines free of lower-case letters are indexed: the typed phrase is
 // upper-cased, so no other line can occur in it; a phrase that does hold a
 // lower-case letter falls back to the scan. Lines of one or two bytes sit in
 // direct tables. For longer ones the phrase's substrings whose first and
 // last bytes begin and end some stored line of their length are hashed and
-// tested against a small Bloom filter that stays in the processor's cache,
-// so a phrase costs about the same whatever the store's size; only
-// substrings that pass reach the table of whole lines, where the bytes are
-// compared.
+// tested against a Bloom filter (no false misses); only substrings that pass
+// reach the table of whole lines, where the bytes are compared. How these
+// structures were chosen and measured: bench/README.md.
 class MatchIndex {
 public:
     // Indexes the lines appended to `store` since the last call.
@@ -44,8 +49,7 @@ public:
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    // Eight bytes a slot, so that a big table costs half the memory and
-    // twice the slots per cache line.
+    // A slot of the table of whole lines; the line's full hash is not kept.
     struct LineEntry {
         std::uint32_t tag;   // high half of the line's mixed hash; its top bits pick the slot
         std::uint32_t index; // kNone: empty slot
@@ -72,13 +76,12 @@ private:
     bool MayHold(std::uint64_t hash) const;
     void Reserve(const LineStore& store, std::size_t lines);
     // Lines of three bytes and more are hashed. For each first five bytes
-    // (hashed into a table) a mask tells which lengths of such lines start
-    // with them: one bit for each length up to 33, the last bit for all
+    // (the key, hashed into a table) a mask tells which lengths of such lines
+    // start with them: one bit for each length up to 33, the last bit for all
     // longer ones; the same for each last five bytes. A phrase then hashes
-    // only lengths that can both start and end where it stands; as a store
-    // grows, five bytes still tell most of its lines apart where two would
-    // allow nearly every length everywhere. Lines too short for a key are
-    // marked in a bitset per length.
+    // only lengths that can both start and end where it stands. Keys that
+    // share a slot share their masks, which only lets more through. Lines
+    // too short for a key are marked in a bitset per length.
     static constexpr std::size_t kShortestHashed = 3;
     static constexpr std::size_t kKeyBytes = 5;
     static constexpr std::size_t kLongClass = 31;
@@ -87,7 +90,7 @@ private:
     static constexpr std::size_t kMostKeys = 1 << 20;
     static constexpr int kShortBits = 15;
     static constexpr std::size_t kMostGathered = 1 << 16; // substrings gathered at a time
-    // Whole registers: a copy into memory and back would stall the load.
+    // The first `count` bytes (at most eight) as a little-endian number.
     static std::uint64_t BytesAt(const unsigned char* bytes, std::size_t count)
     {
         std::uint64_t key = 0;
@@ -102,7 +105,7 @@ private:
             key |= std::uint64_t{bytes[i]} << 8 * i;
         return key;
     }
-    static std::uint64_t Mixed(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
+    static std::uint64_t Mixed(std::uint64_t key) { return key * kGoldenMultiplier; }
     static std::size_t ClassOf(std::size_t length) { return std::min(length - kShortestHashed, kLongClass); }
     std::size_t KeySlot(const unsigned char* key) const { return Mixed(BytesAt(key, kKeyBytes)) >> keyShift_; }
     // A line shorter than a key: its bit in the bitset of its length.
@@ -158,9 +161,7 @@ private:
     int keyShift_ = 64;
     // The lengths of the lines that start with a key and of those that end
     // with it, side by side: a place of the phrase is the start of one
-    // substring and the end of another, and fetches both in one miss.
-    // Thirty-two bits a mask: lines to be found in phrases are short, and
-    // twice the slots in the same memory keep more keys apart.
+    // substring and the end of another.
     struct KeyClasses {
         std::uint32_t starting;
         std::uint32_t ending;
