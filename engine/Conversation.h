@@ -4,7 +4,7 @@
 #include "BrainFormat.h"
 #include "LineStore.h"
 #include "MatchIndex.h"
-#include "RandomIndex.h"
+#include "RandomSource.h"
 
 #include <cstddef>
 #include <optional>

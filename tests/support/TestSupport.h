@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RandomIndex.h"
+#include "Clock.h"
 
 #include <cstdint>
 #include <filesystem>

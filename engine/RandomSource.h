@@ -1,21 +1,10 @@
 #pragma once
 
+#include "Clock.h"
+
 #include <cstdint>
 
 namespace kvarn {
-
-// The clock that seeds every draw; tests replace it with a fixed value.
-class Clock {
-public:
-    virtual ~Clock() = default;
-    virtual std::uint32_t LowTicks() const = 0; // low 32 bits of a fast counter
-};
-
-// CLOCK_MONOTONIC in nanoseconds.
-class MonotonicClock final : public Clock {
-public:
-    std::uint32_t LowTicks() const override;
-};
 
 // The program's only random choice. Every draw re-seeds from the clock, so no
 // sequence carries over from one draw to the next.

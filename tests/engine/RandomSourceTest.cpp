@@ -1,4 +1,4 @@
-#include "RandomIndex.h"
+#include "RandomSource.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
