@@ -2,6 +2,7 @@
 // on stderr, walking the same road as the window's input line.
 #include "CodePage.h"
 #include "Conversation.h"
+#include "DataFolder.h"
 #include "Failure.h"
 
 #include <iostream>
@@ -13,12 +14,15 @@ namespace {
 constexpr const char* kUsage =
     "usage: kvarn-chat [--brain FILE] [--trace]\n"
     "  Talk to the character: one phrase per line on standard input.\n"
-    "  --brain FILE  read FILE instead of brain/answer.brain\n"
+    "  --brain FILE  read FILE instead of brain/answer.brain from the data folder\n"
     "  --trace       explain every reply on standard error\n"
-    "  --version     print the version\n";
+    "  --version     print the version\n"
+    "The brain is looked for in the working directory, then in $XDG_DATA_HOME/kvarn\n"
+    "(~/.local/share/kvarn), then in the installed data folder.\n"
+    "Exit status: 0, 1 when the brain could not be opened or read, 2 usage error.\n";
 
 struct Options {
-    std::string brainPath = kvarn::NativePath(kvarn::kBrainFileName);
+    std::string brainPath; // empty: the data folder's brain
     bool trace = false;
 };
 
@@ -57,10 +61,12 @@ int main(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--brain" && i + 1 < argc) {
-            options.brainPath = argv[++i];
-        } else if (arg.starts_with("--brain=")) {
-            options.brainPath = std::string(arg.substr(8));
+        if (arg == "--brain" || arg.starts_with("--brain=")) {
+            options.brainPath = arg == "--brain" ? (i + 1 < argc ? argv[++i] : "") : std::string(arg.substr(8));
+            if (options.brainPath.empty()) {
+                std::cerr << "kvarn-chat: --brain needs a file\n" << kUsage;
+                return 2;
+            }
         } else if (arg == "--trace") {
             options.trace = true;
         } else if (arg == "--version") {
@@ -75,12 +81,22 @@ int main(int argc, char** argv)
         }
     }
 
+    if (options.brainPath.empty())
+        options.brainPath = kvarn::FindDataFolder(kvarn::ProcessDataPlaces()) + kvarn::NativePath(kvarn::kBrainFileName);
+
     std::ios::sync_with_stdio(false);
     kvarn::Conversation conversation(kvarn::ProcessRandomSource());
+    // The brain's failures are answered as in the window, and the exit status
+    // tells a script that the character spoke without his brain.
+    bool brainFailed = false;
+    const auto report = [&](const kvarn::Failure& failure) {
+        std::cerr << kvarn::ErrorBoxText(failure.what()) << std::endl;
+        brainFailed = true;
+    };
     try {
         std::cout << kvarn::Cp1251ToUtf8(conversation.Start(options.brainPath)) << std::endl;
     } catch (const kvarn::Failure& failure) {
-        std::cerr << kvarn::ErrorBoxText(failure.what()) << std::endl;
+        report(failure);
     }
 
     const bool interactive = isatty(STDIN_FILENO);
@@ -101,8 +117,8 @@ int main(int argc, char** argv)
                 PrintTrace(conversation.UserPhrase(), trace);
             std::cout << kvarn::Cp1251ToUtf8(reply) << std::endl;
         } catch (const kvarn::Failure& failure) {
-            std::cerr << kvarn::ErrorBoxText(failure.what()) << std::endl;
+            report(failure);
         }
     }
-    return 0;
+    return brainFailed ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -59,11 +60,23 @@ protected:
         fs::remove(plain);
     }
 
-    Result Run(const std::string& input, std::vector<std::string> args = {})
+    // Runs `program` in the test's folder. The user's data folder is the
+    // test's own "data" unless `environment` ("NAME=value", or "NAME" to
+    // unset) says otherwise, so that no brain of the user's is found.
+    Result Run(const std::string& input, std::vector<std::string> args = {}, const std::vector<std::string>& environment = {},
+               const fs::path& program = KVARN_CHAT)
     {
         std::ofstream(dir_ / "stdin", std::ios::binary) << input;
         const pid_t child = fork();
         if (child == 0) {
+            setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+            for (const std::string& variable : environment) {
+                const auto equals = variable.find('=');
+                if (equals == std::string::npos)
+                    unsetenv(variable.c_str());
+                else
+                    setenv(variable.substr(0, equals).c_str(), variable.c_str() + equals + 1, 1);
+            }
             if (chdir(dir_.c_str()) != 0)
                 _exit(126);
             const int in = open("stdin", O_RDONLY);
@@ -72,11 +85,11 @@ protected:
             dup2(in, 0);
             dup2(out, 1);
             dup2(err, 2);
-            std::vector<char*> argv = {const_cast<char*>(KVARN_CHAT)};
+            std::vector<char*> argv = {const_cast<char*>(program.c_str())};
             for (auto& arg : args)
                 argv.push_back(arg.data());
             argv.push_back(nullptr);
-            execv(KVARN_CHAT, argv.data());
+            execv(program.c_str(), argv.data());
             _exit(127);
         }
         Result result;
@@ -126,15 +139,76 @@ TEST_F(KvarnChat, AnswersAsWideAsTheBubbleAllowsStayWhole)
     EXPECT_EQ(lines[1], answer);
 }
 
-TEST_F(KvarnChat, MissingBrainReportsAndKeepsTalking)
+TEST_F(KvarnChat, MissingBrainReportsKeepsTalkingAndFails)
 {
     const Result r = Run("привет\nещё\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Invalid filename.\nI/O error 104.\nI/O error 104.\n");
 
     fs::create_directory(dir_ / "brain");
-    EXPECT_EQ(Run("").err, "File not found.\n");
+    const Result empty = Run("");
+    EXPECT_EQ(empty.err, "File not found.\n");
+    EXPECT_EQ(empty.status, 1);
+
+    // Refused by the open: no greeting, the same failure status.
+    fs::create_directory(dir_ / "brain/answer.brain");
+    const Result folder = Run("привет\n", {"--brain", "brain"});
+    EXPECT_EQ(folder.err, "File access denied.\nI/O error 104.\n");
+    EXPECT_EQ(folder.status, 1);
+}
+
+// Each place a brain can be found, in the order they are tried. The installed
+// place is beside the program: a copy of it in a prefix of the test's own.
+TEST_F(KvarnChat, FindsTheBrainInTheWorkingDirectoryThenTheUsersDataThenTheInstalledData)
+{
+    const fs::path program = dir_ / "prefix/bin/kvarn-chat";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(KVARN_CHAT, program);
+    const auto brainAnswering = [](const char* answer) { return std::string("ГДЕ\n*\n") + answer + "\n%\n"; };
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> brains; // relative to the test's folder
+        std::vector<std::string> environment;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"all three: the working directory wins",
+         {"brain/answer.brain", "data/kvarn/brain/answer.brain", "prefix/share/kvarn/brain/answer.brain"}, {}, "рабочая"},
+        {"the user's data before the installed data",
+         {"data/kvarn/brain/answer.brain", "prefix/share/kvarn/brain/answer.brain"}, {}, "своя"},
+        {"the installed data last", {"prefix/share/kvarn/brain/answer.brain"}, {}, "установленная"},
+        {"without XDG_DATA_HOME, ~/.local/share",
+         {"home/.local/share/kvarn/brain/answer.brain", "prefix/share/kvarn/brain/answer.brain"},
+         {"XDG_DATA_HOME", "HOME=" + (dir_ / "home").string()}, "своя"},
+        {"a relative XDG_DATA_HOME is ignored",
+         {"data/kvarn/brain/answer.brain", "prefix/share/kvarn/brain/answer.brain"}, {"XDG_DATA_HOME=data"},
+         "установленная"},
+    };
+    const std::map<std::string, std::string> answers = {
+        {"brain/answer.brain", "рабочая"}, {"data/kvarn/brain/answer.brain", "своя"},
+        {"home/.local/share/kvarn/brain/answer.brain", "своя"}, {"prefix/share/kvarn/brain/answer.brain", "установленная"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* place : {"brain", "data", "home", "prefix/share"})
+            fs::remove_all(dir_ / place);
+        for (const std::string& brain : c.brains)
+            WriteBrain(brainAnswering(answers.at(brain).c_str()), brain);
+        const Result r = Run("где\n", {}, c.environment, program);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+        const auto lines = SplitLines(r.out);
+        ASSERT_EQ(lines.size(), 2u) << r.out;
+        EXPECT_EQ(lines[1], c.answer);
+    }
+
+    // A "brain" folder in the working directory wins even without its file.
+    WriteBrain(brainAnswering("своя"), "data/kvarn/brain/answer.brain");
+    fs::create_directories(dir_ / "brain");
+    fs::remove(dir_ / "brain/answer.brain");
+    EXPECT_EQ(Run("", {}, {}, program).err, "File not found.\n");
 }
 
 TEST_F(KvarnChat, BrainOptionReadsAnotherFile)
@@ -159,11 +233,14 @@ TEST_F(KvarnChat, TraceExplainsEveryReply)
     EXPECT_EQ(SplitLines(r.out)[1], "Сам дурак!");
 }
 
-TEST_F(KvarnChat, RejectsUnknownArguments)
+TEST_F(KvarnChat, RejectsUnknownArgumentsAndABrainOptionWithoutAFile)
 {
-    const Result r = Run("", {"--bogus"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("usage: kvarn-chat"), std::string::npos);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"}, {"--brain"}, {"--brain="}, {"--trace", "--brain"}}) {
+        const Result r = Run("", args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_NE(r.err.find("usage: kvarn-chat"), std::string::npos) << args.back();
+        EXPECT_EQ(r.out, "") << args.back();
+    }
 }
 
 TEST_F(KvarnChat, SurvivesHostileInput)
