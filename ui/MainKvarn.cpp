@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringDecoder>
 #include <QWindow>
 
@@ -95,6 +96,9 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
     Edit1->setPalette(palette);
     Edit1->setFocus();
 
+    // Ctrl+Q ends the program as "x" does, wherever the focus is.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { Label3Click(); });
+
     FormCreate();
 }
 
@@ -131,10 +135,18 @@ void TForm1::ShowCentered()
 
 bool TForm1::Edit1KeyDown(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        const std::optional<QString> recalled =
+            event->key() == Qt::Key_Up ? history_.Older(Edit1->text()) : history_.Newer();
+        if (recalled)
+            Edit1->setText(*recalled);
+        return true;
+    }
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
     if (Edit1->text().isEmpty())
         return true;
+    history_.Add(Edit1->text());
     const std::string phrase = Utf8ToCp1251(Edit1->text().toStdString());
     Edit1->clear();
     // The store first lays lines out with the first phrase: measuring its

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "Conversation.h"
 #include "ErrorBox.h"
+#include "PhraseHistory.h"
 #include "TMediaPlayer.h"
 
 #include <QWidget>
@@ -65,6 +66,7 @@ private:
     std::string brainPath_;
     Conversation conversation_;
     std::function<TForm2&()> Form2;
+    PhraseHistory history_;
     bool glyphsMeasured_ = false;
 
     bool DragActive = false;

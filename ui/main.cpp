@@ -1,5 +1,7 @@
-// Start-up: the application and its title, the main window, the event loop.
+// Start-up: the command line, the application and its title, the main
+// window, the event loop.
 #include "BuiltInImage.h"
+#include "DataFolder.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "MainKvarn.h"
@@ -11,9 +13,95 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: kvarn [--help] [--version]\n"
+    "  The character in his window: type a phrase in Russian and press Enter.\n"
+    "  Quit with \"x\", Ctrl+Q or the window manager.\n"
+    "  The brain and the sounds come from the working directory when it has a folder\n"
+    "  \"brain\", else from $XDG_DATA_HOME/kvarn (~/.local/share/kvarn), else from the\n"
+    "  installed data folder.\n"
+    "  --help     print this text\n"
+    "  --version  print the version\n"
+    "Exit status: 0, 1 without a display, 2 usage error.\n";
+
+// The command line before any window: -1 to go on, else the exit status.
+// Qt's own options are not taken from it; its environment variables are.
+int HandleCommandLine(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "kvarn " << KVARN_VERSION << '\n';
+            return 0;
+        }
+    }
+    if (argc > 1) {
+        std::cerr << "kvarn: unknown argument '" << argv[1] << "'\n" << kUsage;
+        return 2;
+    }
+    return -1;
+}
+
+bool IsSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The window systems Qt picks from by itself need a display to reach; a
+// platform named by the user (offscreen, vnc, ...) may not.
+bool DisplayMissing()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string_view named = platform ? platform : "";
+    if (!named.empty() && named.find("xcb") == named.npos && named.find("wayland") == named.npos)
+        return false;
+    return !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
+}
+
+// A display that is named but cannot be reached is fatal to Qt, which would
+// abort with a core dump after a few lines of plugin talk. While the
+// application starts, its messages are held back: a fatal one ends the
+// program with one line, the first reason given, and status 1; otherwise they
+// are let through once it has started.
+struct HeldMessage {
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        heldMessages.push_back({type, QString::fromUtf8(context.category ? context.category : ""), message});
+        return;
+    }
+    const QString reason = heldMessages.empty() ? message : heldMessages.front().text;
+    std::cerr << "kvarn: " << reason.section(QLatin1Char('\n'), 0, 0).toStdString() << std::endl;
+    std::_Exit(1);
+}
+
+void ReleaseStartMessages(QtMessageHandler handler)
+{
+    qInstallMessageHandler(handler);
+    for (const HeldMessage& held : heldMessages) {
+        const QByteArray category = held.category.toUtf8();
+        handler(held.type, QMessageLogContext(nullptr, 0, nullptr, category.constData()), held.text);
+    }
+    heldMessages.clear();
+}
 
 // With both a Wayland and an X display (XWayland), native Wayland comes first.
 // Measured under weston 10: natively the character is drawn in his shape, a
@@ -32,9 +120,19 @@ void PreferWaylandWhenBothAvailable()
 
 int main(int argc, char** argv)
 {
+    if (const int status = HandleCommandLine(argc, argv); status >= 0)
+        return status;
+    if (DisplayMissing()) {
+        std::cerr << "kvarn: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set); "
+                     "kvarn-chat talks in a terminal\n";
+        return 1;
+    }
     PreferWaylandWhenBothAvailable();
     kvarn::FontConfigPreload fontConfig;
-    QApplication app(argc, argv);
+    int qtArgc = 1; // the command line is ours alone
+    const QtMessageHandler qtMessages = qInstallMessageHandler(HoldStartMessages);
+    QApplication app(qtArgc, argv);
+    ReleaseStartMessages(qtMessages);
     QApplication::setApplicationName(QStringLiteral("kvarn"));
     // The menu entry's id (KVARN_APP_ID in CMake), by which Wayland
     // compositors find the window's icon and name.
@@ -48,7 +146,8 @@ int main(int argc, char** argv)
     int status = 0;
     {
         kvarn::ErrorBox errorBox;
-        kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox);
+        const std::string dataFolder = kvarn::FindDataFolder(kvarn::ProcessDataPlaces());
+        kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox, dataFolder + kvarn::NativePath(kvarn::kBrainFileName));
         errorBox.SetMainWindow(&Form1);
         // Made at the first "?": start-up is shorter without it.
         std::unique_ptr<kvarn::TForm2> Form2;

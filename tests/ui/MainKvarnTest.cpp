@@ -264,13 +264,61 @@ private slots:
         }
     }
 
-    void clickOnXEndsTheProgram()
+    void upAndDownRecallThisRunsPhrases()
     {
         auto form = MakeForm(kBrain);
+        const auto key = [&](Qt::Key k) {
+            QTest::keyClick(form->Edit1, k);
+            return form->Edit1->text().toStdString();
+        };
+        QCOMPARE(key(Qt::Key_Up), std::string()); // nothing typed yet
+        for (const char* phrase : {"привет", "как дела", "как дела", "пока"}) {
+            Type(form->Edit1, QString::fromUtf8(phrase));
+            Enter(form->Edit1);
+        }
+        Type(form->Edit1, QString::fromUtf8("недопи"));
+        const std::pair<Qt::Key, std::string> steps[] = {
+            {Qt::Key_Up, "пока"}, {Qt::Key_Up, "как дела"}, {Qt::Key_Up, "привет"},
+            {Qt::Key_Up, "привет"}, // the oldest stays
+            {Qt::Key_Down, "как дела"}, {Qt::Key_Down, "пока"},
+            {Qt::Key_Down, "недопи"}, // back to what was being typed
+            {Qt::Key_Down, "недопи"},
+        };
+        for (const auto& [k, expected] : steps)
+            QCOMPARE(key(k), expected);
+
+        // A recalled phrase is sent like a typed one, and browsing starts afresh.
+        key(Qt::Key_Up);
+        key(Qt::Key_Up);
+        key(Qt::Key_Up);
+        QCOMPARE(form->Edit1->text(), QString::fromUtf8("привет"));
+        Enter(form->Edit1);
+        QCOMPARE(form->Label1->text(), QString::fromUtf8("Здравствуй, друг."));
+        QCOMPARE(key(Qt::Key_Up), std::string("привет"));
+        QCOMPARE(key(Qt::Key_Up), std::string("пока"));
+        QVERIFY(errors.messages.empty());
+    }
+
+    void xAndCtrlQEndTheProgram_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("click on x") << false;
+        QTest::newRow("Ctrl+Q") << true;
+    }
+
+    void xAndCtrlQEndTheProgram()
+    {
+        QFETCH(bool, byKey);
+        auto form = MakeForm(kBrain);
         form->ShowCentered();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         bool timedOut = false;
-        QTimer::singleShot(0, [&] { QTest::mouseClick(form->Label3, Qt::LeftButton); });
+        QTimer::singleShot(0, [&] {
+            if (byKey)
+                QTest::keyClick(form->Edit1, Qt::Key_Q, Qt::ControlModifier);
+            else
+                QTest::mouseClick(form->Label3, Qt::LeftButton);
+        });
         QTimer::singleShot(5000, [&] {
             timedOut = true;
             QApplication::exit(1);
