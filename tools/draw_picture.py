@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draw the character picture (ui/picture.bmp) and the icon (ui/icon.png).
+"""Draw the character picture (ui/picture.bmp) and the icon (ui/icon.png, 48
+pixels, built into the program; ui/icons/SIZE.png, the sizes the menu entry's
+icon is installed in).
 
 The artwork is generated rather than hand-edited so it can be rebuilt byte
 for byte and so the window-shape checks below run every time it changes.
@@ -805,6 +807,10 @@ def png_bytes(rgba, w, h):
 # The icon: the same gentleman, simplified, sampled 4x4 per pixel so its
 # edges blend smoothly into the transparent background.
 
+# The menu entry's sizes besides the built-in 48, drawn each at its own size.
+ICON_SIZES = (16, 22, 24, 32, 64, 128, 256)
+
+
 def draw_icon(size=48, ss=4):
     k = size / 48.0           # design units are 48ths of the icon
 
@@ -957,6 +963,10 @@ def main(argv):
     icon = draw_icon()
     with open(os.path.join(out, 'icon.png'), 'wb') as f:
         f.write(png_bytes(icon, 48, 48))
+    os.makedirs(os.path.join(out, 'icons'), exist_ok=True)
+    for size in ICON_SIZES:
+        with open(os.path.join(out, 'icons', '%d.png' % size), 'wb') as f:
+            f.write(png_bytes(draw_icon(size), size, size))
     print('picture: %d runs, first %s, last %s' % (len(rects), rects[0], rects[-1]))
     print('pieces (pixels): bubble %d, figure %d' % (sizes[0], sizes[1]))
 

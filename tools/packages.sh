@@ -10,5 +10,5 @@ TEST_PACKAGES=(
   pulseaudio pulseaudio-utils sox strace
   clang libclang-rt-14-dev valgrind
   weston
-  desktop-file-utils appstream libglib2.0-bin dpkg-dev file
+  desktop-file-utils appstream libglib2.0-bin dpkg-dev file lintian
 )

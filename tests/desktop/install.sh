@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# `cmake --install` into a fresh prefix: every file is there and valid, and the
-# menu entry, launched as a menu does, shows the character with his greeting.
-# Usage: install.sh BUILD_DIR SOURCE_DIR APP_ID
+# `cmake --install` into a fresh prefix: every file is there and valid, the
+# installed programs find the installed brain from any folder and a user's own
+# before it, and the menu entry, launched as a menu does, shows the character
+# with his greeting.
+# Usage: install.sh BUILD_DIR SOURCE_DIR APP_ID SOUND_MODULE_DIR
 source "$(dirname "$0")/../e2e/xsession.sh"
 BUILD=$(realpath "$1")
 SOURCE=$(realpath "$2")
 ID=$3
+MODULE_DIR=$4
 PREFIX="$E2E_TMP/prefix"
 
 # The program is started by gio, not by this script: stop it by its path.
@@ -18,11 +21,16 @@ stop_installed() {
 trap stop_installed EXIT
 
 cmake --install "$BUILD" --prefix "$PREFIX" >"$E2E_TMP/install.log" || { cat "$E2E_TMP/install.log" >&2; fail "install failed"; }
-for file in bin/kvarn bin/kvarn-chat bin/kvarn-lint lib/kvarn/libkvarn-sound.so \
+for file in bin/kvarn bin/kvarn-chat bin/kvarn-lint $MODULE_DIR/libkvarn-sound.so \
     share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml \
-    share/icons/hicolor/48x48/apps/$ID.png \
+    share/man/man1/kvarn.1.gz share/man/man1/kvarn-chat.1.gz share/man/man1/kvarn-lint.1.gz \
+    share/doc/kvarn/copyright share/doc/kvarn/changelog.gz \
     share/kvarn/brain/answer.brain share/kvarn/sounds/click.wav share/kvarn/sounds/info.wav; do
   [ -s "$PREFIX/$file" ] || fail "$file is not installed"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  icon="$PREFIX/share/icons/hicolor/${size}x${size}/apps/$ID.png"
+  [ "$(identify -format %wx%h "$icon" 2>/dev/null)" = "${size}x${size}" ] || fail "no ${size}x${size} icon at $icon"
 done
 for bin in kvarn kvarn-chat kvarn-lint; do [ -x "$PREFIX/bin/$bin" ] || fail "bin/$bin is not executable"; done
 for pair in "brain/answer.brain share/kvarn/brain/answer.brain" "sounds/click.wav share/kvarn/sounds/click.wav" \
@@ -39,15 +47,26 @@ appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli rejects the met
 pass "the menu entry and the metainfo validate"
 
 key() { sed -n "s/^$1=//p" "$ENTRY"; }
-[ "$(key Path)" = "$PREFIX/share/kvarn" ] || fail "Path=$(key Path), not the installed data $PREFIX/share/kvarn"
+[ -z "$(key Path)" ] || fail "Path=$(key Path): the programs find their data themselves"
 [ "$(key Icon)" = "$ID" ] || fail "Icon=$(key Icon), not $ID"
-version=$(cd "$(key Path)" && "$PREFIX/bin/kvarn-chat" --version </dev/null) || fail "kvarn-chat --version failed"
+version=$("$PREFIX/bin/kvarn-chat" --version </dev/null) || fail "kvarn-chat --version failed"
 grep -q "<release version=\"${version##* }\"" "$METAINFO" || fail "the metainfo has no release ${version##* } ($version)"
-pass "Path= is the installed data; the metainfo's release is the programs' version ${version##* }"
+pass "the menu entry has no Path=; the metainfo's release is the programs' version ${version##* }"
 
-# The menu's way: gio starts Exec= from PATH in the entry's Path=.
+# From a home folder without a brain: the installed one, then the user's own.
+mkdir -p "$E2E_TMP/home"
+chat() { (cd "$E2E_TMP/home" && HOME="$E2E_TMP/home" XDG_DATA_HOME= "$PREFIX/bin/kvarn-chat" <<<"$1" 2>"$E2E_TMP/chat.err"); }
+installed=$(chat "привет") || fail "kvarn-chat in the home folder failed: $(cat "$E2E_TMP/chat.err")"
+[ "$(sed -n 2p <<<"$installed")" != "" ] && [ ! -s "$E2E_TMP/chat.err" ] || fail "no answer from the installed brain: $installed"
+mkdir -p "$E2E_TMP/home/.local/share/kvarn/brain"
+printf 'ПРИВЕТ\n*\nСвой мозг.\n%%\n' | iconv -t CP1251 >"$E2E_TMP/home/.local/share/kvarn/brain/answer.brain"
+[ "$(chat "привет" | sed -n 2p)" = "Свой мозг." ] || fail "~/.local/share/kvarn/brain is not taken before the installed brain"
+pass "from the home folder the installed brain answers, and ~/.local/share/kvarn/brain before it"
+rm -r "$E2E_TMP/home/.local"
+
+# The menu's way: gio starts Exec= from PATH, here in a home folder without a brain.
 start_x
-PATH="$PREFIX/bin:$PATH" gio launch "$ENTRY" 2>"$E2E_TMP/gio.log" || { cat "$E2E_TMP/gio.log" >&2; fail "gio could not launch the entry"; }
+(cd "$E2E_TMP/home" && HOME="$E2E_TMP/home" XDG_DATA_HOME= PATH="$PREFIX/bin:$PATH" gio launch "$ENTRY") 2>"$E2E_TMP/gio.log" || { cat "$E2E_TMP/gio.log" >&2; fail "gio could not launch the entry"; }
 W=$(wait_window "$CHARACTER_SIZE") || { cat "$E2E_TMP/gio.log" >&2; fail "no $CHARACTER_SIZE window after launching the entry"; }
 # A failure at start-up shows its box before the window: once the window is
 # there, a box would be too.
@@ -57,8 +76,6 @@ for child in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p')
 done
 [ "${#viewable[@]}" = 1 ] && [ $((${viewable[0]})) = "$W" ] ||
   fail "viewable top-level windows: ${viewable[*]} (the character is $W): an error box?"
-pid=$(xprop -id "$W" _NET_WM_PID | sed -n 's/.* = //p')
-[ "$(readlink "/proc/$pid/cwd")" = "$PREFIX/share/kvarn" ] || fail "the program runs in $(readlink "/proc/$pid/cwd")"
 greeted() {
   bubble "$W" bubble
   ink=$(convert "$E2E_TMP/bubble.png" -fill white -fuzz 10% -opaque white -fill black +opaque white \
@@ -67,4 +84,4 @@ greeted() {
 }
 poll 10 greeted || fail "the bubble is empty ($ink dark pixels): no greeting"
 [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/installed.png"
-pass "launched from the menu entry, the character shows his greeting and nothing else"
+pass "launched from the menu entry in the home folder, the character shows his greeting and nothing else"

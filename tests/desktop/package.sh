@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# `cpack -G DEB`: the package holds the programs and the data under /usr, its
-# menu entry starts in /usr/share/kvarn, and it depends on what the programs
-# load. Usage: package.sh BUILD_DIR APP_ID
+# `cpack -G DEB`: the package holds the programs and the data under /usr,
+# depends on what the programs load, and lintian finds no error and no
+# warning in it. Usage: package.sh BUILD_DIR APP_ID SOUND_MODULE_DIR
 set -euo pipefail
 BUILD=$(realpath "$1")
 ID=$2
+MODULE_DIR=$3
 T=$(mktemp -d /tmp/kvarn-deb-XXXXXX)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -21,15 +22,15 @@ version=$("$T/root/usr/bin/kvarn-chat" --version </dev/null)
   fail "the package's version is $(dpkg-deb -f "$DEB" Version), its kvarn-chat's $version"
 
 dpkg-deb -c "$DEB" | awk '{print $6}' >"$T/files"
-for file in ./usr/bin/kvarn ./usr/bin/kvarn-chat ./usr/bin/kvarn-lint ./usr/lib/kvarn/libkvarn-sound.so \
+for file in ./usr/bin/kvarn ./usr/bin/kvarn-chat ./usr/bin/kvarn-lint ./usr/$MODULE_DIR/libkvarn-sound.so \
     ./usr/share/kvarn/brain/answer.brain \
     ./usr/share/kvarn/sounds/click.wav ./usr/share/kvarn/sounds/info.wav ./usr/share/applications/$ID.desktop \
-    ./usr/share/metainfo/$ID.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/$ID.png; do
+    ./usr/share/metainfo/$ID.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/$ID.png \
+    ./usr/share/icons/hicolor/256x256/apps/$ID.png ./usr/share/man/man1/kvarn.1.gz \
+    ./usr/share/doc/kvarn/copyright ./usr/share/doc/kvarn/changelog.gz; do
   grep -qx -- "$file" "$T/files" || fail "the package lacks $file"
 done
-grep -qx 'Path=/usr/share/kvarn' "$T/root/usr/share/applications/$ID.desktop" ||
-  fail "the packaged entry has $(grep '^Path=' "$T/root/usr/share/applications/$ID.desktop")"
-pass "the package holds the programs, the data, and an entry that starts in /usr/share/kvarn"
+pass "the package holds the programs, the data, the menu entry and its documents"
 
 depends=$(dpkg-deb -f "$DEB" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6multimedia6 libqt6core6 libsndfile1 libstdc++6 libc6; do
@@ -39,3 +40,16 @@ for extra in fonts-wine qt6-wayland; do
   [[ "$(dpkg-deb -f "$DEB" Recommends)" == *"$extra"* ]] || fail "Recommends lacks $extra"
 done
 pass "Depends: $depends"
+
+for script in postinst postrm triggers; do
+  dpkg-deb -I "$DEB" "$script" >/dev/null 2>&1 && fail "the package has a $script: $(dpkg-deb -I "$DEB" "$script")"
+done
+pass "no maintainer scripts and no triggers (the sound module is private, loaded by its path)"
+
+# Lintian's overrides, where there are any, travel in the package itself.
+status=0
+lintian --no-tag-display-limit "$DEB" >"$T/lintian.log" 2>&1 || status=$?
+[ "$status" -le 1 ] || { cat "$T/lintian.log" >&2; fail "lintian could not check the package (status $status)"; }
+grep -E '^[EW]: ' "$T/lintian.log" && fail "lintian reports the above"
+grep -q '^' "$T/lintian.log" && cat "$T/lintian.log"
+pass "lintian: no error and no warning"
