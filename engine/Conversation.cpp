@@ -52,8 +52,11 @@ void Conversation::LoadBrainFile()
         store_.Reserve(brainFile_.RemainingHint());
         while (!brainFile_.AtEnd()) {
             const std::string_view brainLine = brainFile_.ReadLine();
-            if (!IsCommentLine(brainLine))
-                store_.Append(brainLine);
+            if (IsCommentLine(brainLine))
+                continue;
+            store_.Append(brainLine);
+            if (!fileLines_.empty())
+                fileLines_.resize(store_.Count(), brainFile_.LineNumber());
         }
     } catch (const Failure&) {
         index_.Extend(store_); // the lines read before the failure count

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvarn {
 
@@ -77,6 +78,17 @@ public:
     void ResetMood() { mood_ = {}; }
     const std::string& UserPhrase() const { return userPhrase_; }
 
+    // Remembers, from now on, the brain-file line each store line comes from
+    // (a line wrapped into rows gives each row its line), for explaining
+    // replies; kept only when asked, since a big brain has millions of lines.
+    void KeepFileLines() { fileLines_.assign(store_.Count(), 0); }
+    // The file line, from 1, of a store line; 0 for the store's first empty
+    // line, or when file lines are not kept.
+    std::size_t FileLine(std::size_t storeIndex) const
+    {
+        return storeIndex < fileLines_.size() ? fileLines_[storeIndex] : 0;
+    }
+
 private:
     std::string Draw(std::span<const std::string> table);
 
@@ -86,6 +98,7 @@ private:
     MatchIndex index_;
     Mood mood_;
     std::string userPhrase_;
+    std::vector<std::size_t> fileLines_; // empty unless kept
 };
 
 // Lines holding "\\" or "---" are comments and never reach the store.

@@ -5,6 +5,7 @@
 #include "DataFolder.h"
 #include "Failure.h"
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -36,21 +37,40 @@ const char* MoodName(const kvarn::Mood& mood)
     return mood.Forgiving ? "ready to forgive" : mood.Offended ? "offended" : "calm";
 }
 
-void PrintTrace(const std::string& phrase, const kvarn::ReplyTrace& t)
+// Where a store line comes from: "store line 757, answer.brain:946".
+class LinePlace {
+public:
+    LinePlace(const kvarn::Conversation& conversation, const std::string& brainPath)
+        : conversation_(conversation), fileName_(std::filesystem::path(brainPath).filename().string())
+    {
+    }
+    std::string operator()(std::size_t storeIndex) const
+    {
+        return "store line " + std::to_string(storeIndex) + ", " + fileName_ + ':' +
+               std::to_string(conversation_.FileLine(storeIndex));
+    }
+
+private:
+    const kvarn::Conversation& conversation_;
+    std::string fileName_;
+};
+
+void PrintTrace(const std::string& phrase, const kvarn::ReplyTrace& t, const LinePlace& place)
 {
     std::cerr << "trace: phrase " << Quoted(phrase) << '\n';
     const kvarn::EntryMatch& e = t.entry;
     if (!e.matchedIndex)
         std::cerr << "trace: no stored line occurs in the phrase\n";
     else
-        std::cerr << "trace: matched line " << *e.matchedIndex << ' ' << Quoted(t.matchedLine) << '\n';
+        std::cerr << "trace: matched " << place(*e.matchedIndex) << ' ' << Quoted(t.matchedLine) << '\n';
     if (e.matchedIndex && !e.starIndex)
         std::cerr << "trace: no \"*\" line after it: answered as no match\n";
     else if (e.starIndex && !e.percentIndex)
-        std::cerr << "trace: \"*\" at " << *e.starIndex << ", no \"%\" line after it: answered as no match\n";
+        std::cerr << "trace: \"*\" at " << place(*e.starIndex) << ", no \"%\" line after it: answered as no match\n";
     else if (e.percentIndex)
-        std::cerr << "trace: entry \"*\" at " << *e.starIndex << ", \"%\" at " << *e.percentIndex << ", answer "
-                  << *t.drawnAnswer << " of " << (*e.percentIndex - *e.starIndex - 1) << '\n';
+        std::cerr << "trace: entry \"*\" at " << place(*e.starIndex) << ", \"%\" at " << place(*e.percentIndex)
+                  << "; answer " << (*t.drawnAnswer + 1) << " of " << (*e.percentIndex - *e.starIndex - 1) << " at "
+                  << place(*e.starIndex + 1 + *t.drawnAnswer) << '\n';
     std::cerr << "trace: mood " << MoodName(t.before) << " -> " << MoodName(t.after) << '\n';
 }
 
@@ -86,6 +106,9 @@ int main(int argc, char** argv)
 
     std::ios::sync_with_stdio(false);
     kvarn::Conversation conversation(kvarn::ProcessRandomSource());
+    if (options.trace)
+        conversation.KeepFileLines();
+    const LinePlace place(conversation, options.brainPath);
     // The brain's failures are answered as in the window, and the exit status
     // tells a script that the character spoke without his brain.
     bool brainFailed = false;
@@ -114,7 +137,7 @@ int main(int argc, char** argv)
             kvarn::ReplyTrace trace;
             const std::string reply = conversation.Respond(kvarn::Utf8ToCp1251(line), options.trace ? &trace : nullptr);
             if (options.trace)
-                PrintTrace(conversation.UserPhrase(), trace);
+                PrintTrace(conversation.UserPhrase(), trace, place);
             std::cout << kvarn::Cp1251ToUtf8(reply) << std::endl;
         } catch (const kvarn::Failure& failure) {
             report(failure);

@@ -222,14 +222,19 @@ TEST_F(KvarnChat, BrainOptionReadsAnotherFile)
 
 TEST_F(KvarnChat, TraceExplainsEveryReply)
 {
-    WriteBrain(kBrain);
-    const Result r = Run("дурак\nпривет\nнет\n", {"--trace"});
-    EXPECT_NE(r.err.find("trace: phrase \"ДУРАК\""), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("trace: matched line 5 \"ДУРАК\""), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("trace: entry \"*\" at 6, \"%\" at 8, answer 0 of 1"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("trace: mood calm -> offended"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("trace: mood offended -> ready to forgive"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("trace: no stored line occurs in the phrase"), std::string::npos) << r.err;
+    // Comment lines make the file's lines differ from the store's.
+    WriteBrain(std::string("\\\\ заметки автора\n---\n") + kBrain, "brain/my.brain");
+    const Result r = Run("дурак\nпривет\nнет\n", {"--trace", "--brain", "brain/my.brain"});
+    for (const char* expected : {
+             "trace: phrase \"ДУРАК\"",
+             "trace: matched store line 5, my.brain:7 \"ДУРАК\"",
+             "trace: entry \"*\" at store line 6, my.brain:8, \"%\" at store line 8, my.brain:10; "
+             "answer 1 of 1 at store line 7, my.brain:9",
+             "trace: mood calm -> offended",
+             "trace: mood offended -> ready to forgive",
+             "trace: no stored line occurs in the phrase",
+         })
+        EXPECT_NE(r.err.find(expected), std::string::npos) << expected << "\nin:\n" << r.err;
     EXPECT_EQ(SplitLines(r.out)[1], "Сам дурак!");
 }
 

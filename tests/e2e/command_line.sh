@@ -42,11 +42,14 @@ mkdir -p "$E2E_TMP/home"
 write_brain "$E2E_TMP/data/kvarn/brain/answer.brain" <<<$'ПРИВЕТ\n*\nЗдравствуйте!\n%'
 (cd "$E2E_TMP/home" && XDG_DATA_HOME="$E2E_TMP/data" exec "$KVARN") >"$E2E_TMP/kvarn.log" 2>&1 &
 E2E_PIDS+=($!)
-W=$(wait_window 162x251) || fail "no window"
-xdotool search --onlyvisible --name 'Л.Л.Кварн' | grep -vx "$W" && fail "an error box came with the window"
-read -r x y < <(window_pos "$W" | tr , ' ')
-import -window root -crop "147x65+$((x + 8))+$((y + 8))" "$E2E_TMP/greeting.png"
-ink=$(convert "$E2E_TMP/greeting.png" -fill white -fuzz 10% -opaque white -fill black +opaque white \
-  -format '%[fx:round((1-mean)*w*h)]' info:)
-[ "$ink" -gt 50 ] || fail "the bubble is empty ($ink dark pixels): no greeting"
+W=$(wait_window "$CHARACTER_SIZE") || fail "no window: $(cat "$E2E_TMP/kvarn.log")"
+# A failure at start-up shows its box before the window.
+xdotool search --onlyvisible --name 'Л.Л.Кварн' 2>/dev/null | grep -vqx "$W" && fail "an error box came with the window"
+greeted() {
+  bubble "$W" greeting
+  ink=$(convert "$E2E_TMP/greeting.png" -fill white -fuzz 10% -opaque white -fill black +opaque white \
+    -format '%[fx:round((1-mean)*w*h)]' info:)
+  [ "$ink" -gt 50 ]
+}
+poll 10 greeted || fail "the bubble is empty ($ink dark pixels): no greeting"
 pass "the brain in \$XDG_DATA_HOME/kvarn is found from a folder without one"

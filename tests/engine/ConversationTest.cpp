@@ -114,6 +114,27 @@ TEST_F(ConversationTest, DrawsEachAnswerOfTheEntry)
     EXPECT_EQ(trace.drawnAnswer, 1u);
 }
 
+TEST_F(ConversationTest, KeptFileLinesSkipCommentsAndFollowWrappedRows)
+{
+    conversation.KeepFileLines();
+    conversation.Memo1().SetWidth(LineStore::kWindowWidth);
+    const std::string wide(300, 'W'); // wider than the store's box: several rows
+    Load("--- заметка\nПРИВЕТ\n\\\\ ещё\n*\n" + wide + "\n%\n");
+    const std::size_t rows = conversation.Memo1().Count() - 4;
+    ASSERT_GT(rows, 1u);
+    std::vector<std::size_t> expected = {0, 2, 4};
+    expected.insert(expected.end(), rows, 5);
+    expected.push_back(6);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(conversation.FileLine(i), expected[i]) << "store line " << i;
+    EXPECT_EQ(conversation.FileLine(expected.size()), 0u); // past the end
+
+    Conversation untraced{random};
+    untraced.OpenBrainFile(dir.Path() / "brain/answer.brain");
+    untraced.LoadBrainFile();
+    EXPECT_EQ(untraced.FileLine(1), 0u); // not kept unless asked
+}
+
 TEST_F(ConversationTest, MoodFollowsItsTable)
 {
     Load(kFixtureBrain);
