@@ -122,6 +122,25 @@ std::string Utf8ToCp1251(std::string_view utf8)
     return converter.Convert(utf8, 1, Utf8CharLength);
 }
 
+// Cyrillic in UTF-8 is 0xD0 or 0xD1 and a continuation byte; two such
+// letters in a row hardly ever happen in Windows-1251 text ("РЁ", "С»").
+bool HoldsUtf8Cyrillic(std::string_view line)
+{
+    int run = 0;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        const auto next = static_cast<unsigned char>(line[i + 1]);
+        if ((lead == 0xD0 || lead == 0xD1) && next >= 0x80 && next <= 0xBF) {
+            if (++run >= 2)
+                return true;
+            ++i;
+        } else {
+            run = 0;
+        }
+    }
+    return false;
+}
+
 std::string Cp1251ToUtf8(std::string_view cp1251)
 {
     thread_local Converter converter("UTF-8", "CP1251");

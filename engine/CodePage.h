@@ -21,6 +21,9 @@ bool HasLowerCase1251(std::string_view text);
 // that is not valid UTF-8, becomes "?".
 std::string Utf8ToCp1251(std::string_view utf8);
 
+// True when `text` holds two Cyrillic letters in a row written in UTF-8.
+bool HoldsUtf8Cyrillic(std::string_view text);
+
 // Windows-1251 to UTF-8. The one unassigned byte (0x98) becomes "?".
 std::string Cp1251ToUtf8(std::string_view cp1251);
 

@@ -25,6 +25,8 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr std::string_view kSampleMark = "\\\\>";
 // Before an entry: its short keywords are stems or last-resort words on purpose.
 constexpr std::string_view kStemsMark = "\\\\! stems";
+// Before an entry: no harmless word may reach it (the word sweep checks).
+constexpr std::string_view kGuardedMark = "\\\\! guarded";
 
 bool IsBlank(char c)
 {
@@ -50,28 +52,6 @@ bool IsWordByte(unsigned char c)
 bool IsCapital(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF) || c == 0xA8;
-}
-
-// Brain text for a message: UTF-8, control bytes escaped, long text shortened.
-std::string Quote(std::string_view cp1251)
-{
-    const bool cut = cp1251.size() > kQuoteLimit;
-    if (cut)
-        cp1251 = cp1251.substr(0, kQuoteLimit);
-    std::string shown;
-    for (const char c : cp1251) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            shown += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            shown += escaped;
-        } else {
-            shown += c;
-        }
-    }
-    return '"' + Cp1251ToUtf8(shown) + (cut ? "...\"" : "\"");
 }
 
 std::string AtLine(std::size_t line)
@@ -106,25 +86,6 @@ std::string_view ByteOrderMark(std::string_view firstLine)
     return {};
 }
 
-// Cyrillic in UTF-8 is 0xD0 or 0xD1 and a continuation byte; two such
-// letters in a row hardly ever happen in Windows-1251 text ("РЁ", "С»").
-bool LooksLikeUtf8(std::string_view line)
-{
-    int run = 0;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(line[i]);
-        const auto next = static_cast<unsigned char>(line[i + 1]);
-        if ((lead == 0xD0 || lead == 0xD1) && next >= 0x80 && next <= 0xBF) {
-            if (++run >= 2)
-                return true;
-            ++i;
-        } else {
-            run = 0;
-        }
-    }
-    return false;
-}
-
 enum class Role : unsigned char { Outside, Keyword, Star, Answer, Percent };
 
 struct Comment {
@@ -132,6 +93,7 @@ struct Comment {
     std::size_t position = 0; // store rows before it
     bool sample = false;
     bool stems = false;       // the entry's short keywords are meant
+    bool guarded = false;     // no harmless word may reach the entry
     bool holdsText = false;   // more than comment marks and blanks
     std::string phrase;       // of a sample
 };
@@ -141,6 +103,7 @@ struct Entry {
     std::size_t star = kNone;
     bool starExact = false; // "*" itself, not "*" with blanks
     bool shortKeywordsMeant = false;
+    bool guarded = false;
     std::size_t percent = kNone;
     std::vector<std::size_t> samples; // into comments
 };
@@ -152,6 +115,8 @@ Comment ReadComment(std::size_t line, std::size_t position, std::string_view tex
     comment.position = position;
     if (text.starts_with(kStemsMark)) {
         comment.stems = true;
+    } else if (text.starts_with(kGuardedMark)) {
+        comment.guarded = true;
     } else if (text.starts_with(kSampleMark)) {
         comment.sample = true;
         text.remove_prefix(kSampleMark.size());
@@ -168,7 +133,7 @@ class Linter {
 public:
     explicit Linter(const std::string& path) : path_(path) {}
 
-    Report Run()
+    Report Run(ReadBrain* read)
     {
         if (Read()) {
             Parse();
@@ -178,6 +143,8 @@ public:
         }
         std::stable_sort(report_.diagnostics.begin(), report_.diagnostics.end(),
                          [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+        if (read)
+            HandOver(*read);
         return std::move(report_);
     }
 
@@ -231,7 +198,7 @@ private:
     {
         if (number == 1)
             byteOrderMark_ = ByteOrderMark(line);
-        if (LooksLikeUtf8(line))
+        if (HoldsUtf8Cyrillic(line))
             utf8_.Add(number);
         if (line.find('\0') != std::string_view::npos)
             nul_.Add(number);
@@ -268,6 +235,7 @@ private:
         enum class State { Outside, Keywords, Answers } state = State::Outside;
         std::vector<std::size_t> pendingSamples;
         bool pendingStems = false;
+        bool pendingGuarded = false;
         std::size_t nextComment = 0;
         auto takeComments = [&](std::size_t position) {
             for (; nextComment < comments_.size() && comments_[nextComment].position <= position; ++nextComment) {
@@ -276,6 +244,7 @@ private:
                     if (comment.sample)
                         pendingSamples.push_back(nextComment);
                     pendingStems = pendingStems || comment.stems;
+                    pendingGuarded = pendingGuarded || comment.guarded;
                 } else if (comment.sample) {
                     entries_.back().samples.push_back(nextComment);
                 } else if (comment.holdsText && textOk_) {
@@ -303,6 +272,7 @@ private:
                 entries_.back().first = row;
                 entries_.back().samples = std::exchange(pendingSamples, {});
                 entries_.back().shortKeywordsMeant = std::exchange(pendingStems, false);
+                entries_.back().guarded = std::exchange(pendingGuarded, false);
                 state = State::Keywords;
                 [[fallthrough]];
             case State::Keywords: {
@@ -483,6 +453,15 @@ private:
         return "the \"*\" at " + AtLine(FileLine(star));
     }
 
+    void HandOver(ReadBrain& read)
+    {
+        for (const Entry& entry : entries_)
+            if (entry.starExact)
+                read.entries.push_back({entry.first, entry.star, entry.guarded});
+        read.fileLine = std::move(fileLine_);
+        read.store = std::move(store_);
+    }
+
     void Count()
     {
         Counts& counts = report_.counts;
@@ -522,12 +501,33 @@ private:
     std::optional<BrainFile::HiddenEnd> hiddenEnd_;
 };
 
+} // namespace
+
+std::string Quote(std::string_view cp1251)
+{
+    const bool cut = cp1251.size() > kQuoteLimit;
+    if (cut)
+        cp1251 = cp1251.substr(0, kQuoteLimit);
+    std::string shown;
+    for (const char c : cp1251) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            shown += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return '"' + Cp1251ToUtf8(shown) + (cut ? "...\"" : "\"");
+}
+
 std::string Plural(std::size_t n, std::string_view one, std::string_view many)
 {
     return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
 }
-
-} // namespace
 
 std::size_t Report::Errors() const
 {
@@ -540,9 +540,9 @@ std::size_t Report::Warnings() const
     return diagnostics.size() - Errors();
 }
 
-Report LintBrainFile(const std::string& path)
+Report LintBrainFile(const std::string& path, ReadBrain* read)
 {
-    return Linter(path).Run();
+    return Linter(path).Run(read);
 }
 
 std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic)

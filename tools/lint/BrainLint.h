@@ -1,7 +1,10 @@
 #pragma once
 
+#include "LineStore.h"
+
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvarn::lint {
@@ -29,9 +32,30 @@ struct Report {
     std::size_t Warnings() const;
 };
 
+// An entry whose "*" line is exact, so that phrases can reach its answers.
+struct BrainEntry {
+    std::size_t firstRow = 0; // store rows
+    std::size_t starRow = 0;
+    bool guarded = false;     // "\\! guarded" before it: no harmless word may reach it
+};
+
+// The brain as the program stores it, with what it takes to name its parts.
+struct ReadBrain {
+    LineStore store;
+    std::vector<std::size_t> fileLine; // per store row
+    std::vector<BrainEntry> entries;   // in the brain's order
+};
+
 // Reads the brain at `path` the way the program does and reports what would
-// go wrong in conversation. A file that cannot be read is one error.
-Report LintBrainFile(const std::string& path);
+// go wrong in conversation. A file that cannot be read is one error. `read`,
+// when given, receives the brain as read, for the sweeps.
+Report LintBrainFile(const std::string& path, ReadBrain* read = nullptr);
+
+// Brain text for a message: quoted, in UTF-8, control bytes escaped, long text shortened.
+std::string Quote(std::string_view cp1251);
+
+// "1 entry", "2 entries".
+std::string Plural(std::size_t n, std::string_view one, std::string_view many);
 
 // "FILE:LINE: error: text", or "FILE: error: text" for line 0.
 std::string FormatDiagnostic(const std::string& file, const Diagnostic& diagnostic);
