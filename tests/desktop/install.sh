@@ -25,7 +25,7 @@ for file in bin/kvarn bin/kvarn-chat bin/kvarn-lint $MODULE_DIR/libkvarn-sound.s
     share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml \
     share/man/man1/kvarn.1.gz share/man/man1/kvarn-chat.1.gz share/man/man1/kvarn-lint.1.gz \
     share/doc/kvarn/copyright share/doc/kvarn/changelog.gz \
-    share/kvarn/brain/answer.brain share/kvarn/sounds/click.wav share/kvarn/sounds/info.wav; do
+    share/kvarn/brain/answer.brain share/kvarn/brain/answer.allowed share/kvarn/sounds/click.wav share/kvarn/sounds/info.wav; do
   [ -s "$PREFIX/$file" ] || fail "$file is not installed"
 done
 for size in 16 22 24 32 48 64 128 256; do
