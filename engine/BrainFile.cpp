@@ -74,13 +74,6 @@ bool HoldsMoreThanCr(const char* data, std::size_t size)
 
 } // namespace
 
-std::string NativePath(std::string_view windowsName)
-{
-    std::string path(windowsName);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 std::string FileErrorMessage(int errorNumber)
 {
     switch (errorNumber) {

@@ -12,9 +12,6 @@ namespace kvarn {
 // Where the program looks for its brain, relative to the working directory.
 inline constexpr std::string_view kBrainFileName = "brain\\answer.brain";
 
-// A file name written with Windows separators, for this system: "\" → "/".
-std::string NativePath(std::string_view windowsName);
-
 // The message for a failed open or read with error number `errorNumber`.
 std::string FileErrorMessage(int errorNumber);
 

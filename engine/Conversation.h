@@ -2,6 +2,7 @@
 
 #include "BrainFile.h"
 #include "BrainFormat.h"
+#include "DataPath.h"
 #include "LineStore.h"
 #include "MatchIndex.h"
 #include "RandomSource.h"

@@ -1,6 +1,5 @@
 #include "TMediaPlayer.h"
 
-#include "BrainFile.h"
 #include "Failure.h"
 #include "SoundLibrary.h"
 
@@ -41,7 +40,7 @@ void TMediaPlayer::Open()
 {
     Close();
     std::string error;
-    std::optional<SoundData> sound = LoadSoundLibrary().Decode(NativePath(fileName_), error);
+    std::optional<SoundData> sound = LoadSoundLibrary().Decode(fileName_, error);
     if (!sound)
         throw Failure(error);
     sound_ = std::move(sound);

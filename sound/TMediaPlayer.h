@@ -19,8 +19,8 @@ public:
     TMediaPlayer(const TMediaPlayer&) = delete;
     TMediaPlayer& operator=(const TMediaPlayer&) = delete;
 
-    // A name written with Windows separators, relative to the working
-    // directory; used at the next Open.
+    // The file the next Open reads, as this system names it (relative names
+    // from the working directory).
     void SetFileName(std::string name);
     const std::string& FileName() const { return fileName_; }
 

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Conversation.h"
 #include "DataFolder.h"
+#include "DataPath.h"
 #include "Failure.h"
 
 #include <filesystem>
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
     }
 
     if (options.brainPath.empty())
-        options.brainPath = kvarn::FindDataFolder(kvarn::ProcessDataPlaces()) + kvarn::NativePath(kvarn::kBrainFileName);
+        options.brainPath = kvarn::DataPath(kvarn::FindDataFolder(kvarn::ProcessDataPlaces()), kvarn::kBrainFileName);
 
     std::ios::sync_with_stdio(false);
     kvarn::Conversation conversation(kvarn::ProcessRandomSource());

@@ -51,10 +51,11 @@ bool OnNativeWayland()
 
 } // namespace
 
-TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath, std::unique_ptr<AudioOutput> output)
+TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath, std::string dataFolder,
+               std::unique_ptr<AudioOutput> output)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
       MediaPlayer1(std::move(output)), errors_(errors), brainPath_(std::move(brainPath)),
-      conversation_(random)
+      dataFolder_(std::move(dataFolder)), conversation_(random)
 {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setFont(WindowFont(11));
@@ -167,7 +168,7 @@ void TForm1::Label3Click()
 void TForm1::Label2Click()
 {
     Guarded([this] {
-        MediaPlayer1.SetFileName(kClickCue);
+        MediaPlayer1.SetFileName(DataPath(dataFolder_, kClickCue));
         MediaPlayer1.Open();
         MediaPlayer1.Play();
         if (Form2) {

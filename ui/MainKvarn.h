@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "Conversation.h"
+#include "DataPath.h"
 #include "ErrorBox.h"
 #include "PhraseHistory.h"
 #include "TMediaPlayer.h"
@@ -21,8 +22,9 @@ class TForm1 final : public QWidget {
 public:
     static constexpr const char* kClickCue = "sounds\\click.wav";
 
+    // `dataFolder` holds the cue's "sounds" folder; empty: the working directory.
     TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath = NativePath(kBrainFileName),
-           std::unique_ptr<AudioOutput> output = nullptr);
+           std::string dataFolder = {}, std::unique_ptr<AudioOutput> output = nullptr);
 
     // The About window that "?" opens: `about` returns it, the same one on
     // every call, and may make it at the first (start-up is shorter without it).
@@ -64,6 +66,7 @@ private:
 
     ErrorReporter& errors_;
     std::string brainPath_;
+    std::string dataFolder_;
     Conversation conversation_;
     std::function<TForm2&()> Form2;
     PhraseHistory history_;

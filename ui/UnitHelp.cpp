@@ -1,5 +1,6 @@
 #include "UnitHelp.h"
 
+#include "DataPath.h"
 #include "Failure.h"
 #include "Fonts.h"
 
@@ -32,9 +33,9 @@ QLabel* MakeLabel(QWidget* page, const char* text, QRect geometry, Qt::Alignment
 
 } // namespace
 
-TForm2::TForm2(ErrorReporter& errors, std::unique_ptr<AudioOutput> output)
+TForm2::TForm2(ErrorReporter& errors, std::string dataFolder, std::unique_ptr<AudioOutput> output)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      MediaPlayer1(std::move(output)), errors_(errors)
+      MediaPlayer1(std::move(output)), errors_(errors), dataFolder_(std::move(dataFolder))
 {
     LoadDialogFont();
     setWindowTitle(QStringLiteral("About"));
@@ -84,7 +85,7 @@ void TForm2::showEvent(QShowEvent* event)
 void TForm2::TabSheetShow()
 {
     if (InfoSoundArmed_) {
-        MediaPlayer1.SetFileName(kInfoCue);
+        MediaPlayer1.SetFileName(DataPath(dataFolder_, kInfoCue));
         try {
             MediaPlayer1.Open();
             MediaPlayer1.Play();

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <string>
 
 class QLabel;
 class QTabWidget;
@@ -19,7 +20,8 @@ class TForm2 final : public QDialog {
 public:
     static constexpr const char* kInfoCue = "sounds/info.wav";
 
-    explicit TForm2(ErrorReporter& errors, std::unique_ptr<AudioOutput> output = nullptr);
+    // `dataFolder` holds the cue's "sounds" folder; empty: the working directory.
+    explicit TForm2(ErrorReporter& errors, std::string dataFolder = {}, std::unique_ptr<AudioOutput> output = nullptr);
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
@@ -43,6 +45,7 @@ private:
     void TabSheetShow();
 
     ErrorReporter& errors_;
+    std::string dataFolder_;
     bool InfoSoundArmed_ = false;
     bool shownBefore_ = false;
 };

@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     {
         kvarn::ErrorBox errorBox;
         const std::string dataFolder = kvarn::FindDataFolder(kvarn::ProcessDataPlaces());
-        kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox, dataFolder + kvarn::NativePath(kvarn::kBrainFileName));
+        kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox, kvarn::DataPath(dataFolder, kvarn::kBrainFileName));
         errorBox.SetMainWindow(&Form1);
         // Made at the first "?": start-up is shorter without it.
         std::unique_ptr<kvarn::TForm2> Form2;

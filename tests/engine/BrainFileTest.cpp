@@ -1,6 +1,6 @@
 #include "BrainFile.h"
 #include "Failure.h"
-#include "TestSupport.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -360,12 +360,6 @@ TEST(BrainFileReader, TellsWhereLinesStandAndWhat1AHid)
             }
         }
     }
-}
-
-TEST(NativePath, TurnsBackslashesIntoSlashes)
-{
-    EXPECT_EQ(NativePath(kBrainFileName), "brain/answer.brain");
-    EXPECT_EQ(NativePath("sounds/info.wav"), "sounds/info.wav");
 }
 
 } // namespace

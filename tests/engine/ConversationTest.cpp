@@ -2,7 +2,8 @@
 #include "Conversation.h"
 #include "Failure.h"
 #include "PhraseTables.h"
-#include "TestSupport.h"
+#include "FixedClock.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "RandomSource.h"
-#include "TestSupport.h"
+#include "FixedClock.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "BrainLint.h"
 
 #include "CodePage.h"
-#include "TestSupport.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // kvarn-lint end to end: arguments, output and exit status of the real program.
 #include "CodePage.h"
-#include "TestSupport.h"
+#include "TempDir.h"
 #include "WordSweep.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,8 @@
 #include "Failure.h"
 #include "PhraseTables.h"
 #include "TMediaPlayer.h"
-#include "TestSupport.h"
+#include "FixedClock.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,8 @@
 #include "MainKvarn.h"
 #include "PhraseTables.h"
 #include "RecordingErrors.h"
-#include "TestSupport.h"
+#include "FixedClock.h"
+#include "TempDir.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,17 +1,17 @@
 // The media player against a fake output: decoding, libsndfile's messages,
 // what reaches the output and when.
+#include "DataPath.h"
 #include "Failure.h"
 #include "QtAudioOutput.h"
 #include "TMediaPlayer.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using kvarn::SoundData;
 using kvarn::TMediaPlayer;
+using kvarn::test::TempDir;
 
 // Records what the player asks of it; fails Start while `failWith` is set.
 struct FakeOutput : kvarn::AudioOutput {
@@ -94,35 +95,17 @@ std::vector<std::int16_t> Ramp(std::size_t count)
     return samples;
 }
 
-class TempDir : public ::testing::Test {
+class PlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kvarn-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::string& bytes) const { return dir_.Write(name, bytes); }
 
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const fs::path path = dir_ / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-
-    fs::path dir_;
-};
-
-class PlayerTest : public TempDir {
-protected:
     std::unique_ptr<TMediaPlayer> MakePlayer()
     {
         return std::make_unique<TMediaPlayer>(std::make_unique<FakeOutput>(output_));
     }
     std::vector<std::string>& Calls() { return output_->calls; }
 
+    TempDir dir_;
     std::shared_ptr<FakeOutput::Shared> output_ = std::make_shared<FakeOutput::Shared>();
 };
 
@@ -141,17 +124,12 @@ void PrintTo(const OpenCase& c, std::ostream* out)
     *out << c.name;
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 class OpenTest : public PlayerTest, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(OpenTest, ReportsLibsndfilesOutcome)
 {
     const OpenCase& c = GetParam();
-    const fs::path path = dir_ / "cue.wav";
+    const fs::path path = dir_.Path() / "cue.wav";
     c.make(path);
     auto player = MakePlayer();
     player->SetFileName(path.string());
@@ -174,20 +152,20 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenTest,
     ::testing::Values(
         OpenCase {"Missing", [](const fs::path&) {}, "System error : No such file or directory."},
         OpenCase {"Folder", [](const fs::path& p) { fs::create_directory(p); }, "Format not recognised."},
-        OpenCase {"TextFile", [](const fs::path& p) { WriteFile(p, "Hello, this is not a sound.\n"); },
+        OpenCase {"TextFile", [](const fs::path& p) { TempDir::WriteFile(p, "Hello, this is not a sound.\n"); },
             "Format not recognised."},
-        OpenCase {"EmptyFile", [](const fs::path& p) { WriteFile(p, ""); }, "Format not recognised."},
+        OpenCase {"EmptyFile", [](const fs::path& p) { TempDir::WriteFile(p, ""); }, "Format not recognised."},
         // Refused up front: libsndfile would wait for a writer forever.
         OpenCase {"Fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
             "Format not recognised."},
-        OpenCase {"NoDataChunk", [](const fs::path& p) { WriteFile(p, Wav({}, 1, 8000, -1, false)); },
+        OpenCase {"NoDataChunk", [](const fs::path& p) { TempDir::WriteFile(p, Wav({}, 1, 8000, -1, false)); },
             "Error in WAV file. No 'data' chunk marker."},
-        OpenCase {"CutInsideHeader", [](const fs::path& p) { WriteFile(p, Wav({}).substr(0, 30)); },
+        OpenCase {"CutInsideHeader", [](const fs::path& p) { TempDir::WriteFile(p, Wav({}).substr(0, 30)); },
             "Error in WAV file. No 'data' chunk marker."},
-        OpenCase {"HeaderOnly", [](const fs::path& p) { WriteFile(p, Wav({})); }, "", 0},
-        OpenCase {"DataShorterThanClaimed", [](const fs::path& p) { WriteFile(p, Wav(Ramp(100), 1, 8000, 2000)); },
+        OpenCase {"HeaderOnly", [](const fs::path& p) { TempDir::WriteFile(p, Wav({})); }, "", 0},
+        OpenCase {"DataShorterThanClaimed", [](const fs::path& p) { TempDir::WriteFile(p, Wav(Ramp(100), 1, 8000, 2000)); },
             "", 100},
-        OpenCase {"Stereo", [](const fs::path& p) { WriteFile(p, Wav(Ramp(200), 2)); }, "", 100}),
+        OpenCase {"Stereo", [](const fs::path& p) { TempDir::WriteFile(p, Wav(Ramp(200), 2)); }, "", 100}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, DecodesSamplesRateAndChannels)
@@ -215,19 +193,6 @@ TEST_F(PlayerTest, DecodesAtMostTenMinutes)
     EXPECT_EQ(player->Sound().Frames(), 600u * 8000);
 }
 
-TEST_F(PlayerTest, BackslashNameResolvesUnderTheWorkingDirectory)
-{
-    Write("sounds/tick.wav", Wav(Ramp(50)));
-    const fs::path before = fs::current_path();
-    fs::current_path(dir_);
-    auto player = MakePlayer();
-    player->SetFileName("sounds\\tick.wav");
-    EXPECT_NO_THROW(player->Open());
-    fs::current_path(before);
-    EXPECT_EQ(player->FileName(), "sounds\\tick.wav");
-    EXPECT_EQ(player->Sound().Frames(), 50u);
-}
-
 TEST(ShippedCues, OpenWithTheirLengths)
 {
     struct Cue {
@@ -237,7 +202,7 @@ TEST(ShippedCues, OpenWithTheirLengths)
     for (const Cue& cue : {Cue {"sounds\\click.wav", 1764}, Cue {"sounds\\info.wav", 19845}}) {
         SCOPED_TRACE(cue.name);
         TMediaPlayer player(std::make_unique<FakeOutput>(std::make_shared<FakeOutput::Shared>()));
-        player.SetFileName(std::string(KVARN_SOURCE_DIR "/") + cue.name);
+        player.SetFileName(kvarn::DataPath(KVARN_SOURCE_DIR, cue.name));
         ASSERT_NO_THROW(player.Open());
         EXPECT_EQ(player.Sound().sampleRate, 44100);
         EXPECT_EQ(player.Sound().channels, 1);

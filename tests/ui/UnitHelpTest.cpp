@@ -2,7 +2,8 @@
 // audio output in place of the sound server.
 #include "MainKvarn.h"
 #include "RecordingErrors.h"
-#include "TestSupport.h"
+#include "FixedClock.h"
+#include "TempDir.h"
 #include "UnitHelp.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 using namespace kvarn;
 namespace fs = std::filesystem;
@@ -47,14 +47,13 @@ class UnitHelpTest : public QObject {
     int infoPlays = 0;
     int clickPlays = 0;
 
-    // A working directory holding the cues named in `cues`.
-    void EnterFolderWith(std::initializer_list<const char*> cues)
+    // A data folder holding the cues named in `cues`, for the windows made next.
+    void UseFolderWith(std::initializer_list<const char*> cues)
     {
         dir = std::make_unique<test::TempDir>();
         fs::create_directory(dir->Path() / "sounds");
         for (const char* cue : cues)
             fs::copy_file(fs::path(KVARN_SOURCE_DIR) / "sounds" / cue, dir->Path() / "sounds" / cue);
-        QVERIFY(chdir(dir->Path().c_str()) == 0);
         errors.messages.clear();
         infoPlays = clickPlays = 0;
     }
@@ -62,21 +61,23 @@ class UnitHelpTest : public QObject {
     // The main window, without a brain (the failure is not this test's), whose "?" opens `about`.
     std::unique_ptr<TForm1> MakeMainWindowOpening(TForm2* about)
     {
-        auto form = std::make_unique<TForm1>(random, errors, "no-brain", std::make_unique<CountingOutput>(clickPlays));
+        auto form = std::make_unique<TForm1>(random, errors, "no-brain", dir->Path().string(),
+                                             std::make_unique<CountingOutput>(clickPlays));
         errors.messages.clear();
         form->SetAboutWindow([about]() -> TForm2& { return *about; });
         form->show();
         return form;
     }
 
-    std::unique_ptr<TForm2> MakeAbout() { return std::make_unique<TForm2>(errors, std::make_unique<CountingOutput>(infoPlays)); }
+    std::unique_ptr<TForm2> MakeAbout()
+    {
+        return std::make_unique<TForm2>(errors, dir->Path().string(), std::make_unique<CountingOutput>(infoPlays));
+    }
 
 private slots:
-    void cleanup() { QVERIFY(chdir("/") == 0); }
-
     void hasItsTabsAndTexts()
     {
-        EnterFolderWith({});
+        UseFolderWith({});
         auto about = MakeAbout();
         QCOMPARE(about->windowTitle(), QStringLiteral("About"));
         QCOMPARE(about->size(), QSize(200, 209));
@@ -105,7 +106,7 @@ private slots:
 
     void infoCuePlaysOnTabChangesOnly()
     {
-        EnterFolderWith({"info.wav"});
+        UseFolderWith({"info.wav"});
         auto about = MakeAbout();
         about->show();
         QVERIFY(QTest::qWaitForWindowExposed(about.get()));
@@ -137,7 +138,7 @@ private slots:
 
     void missingInfoCueReportsEachChangeAndTheTabStillChanges()
     {
-        EnterFolderWith({});
+        UseFolderWith({});
         auto about = MakeAbout();
         about->show();
         QVERIFY(QTest::qWaitForWindowExposed(about.get()));
@@ -152,7 +153,7 @@ private slots:
 
     void questionMarkPlaysTheClickThenOpensTheAboutWindow()
     {
-        EnterFolderWith({"click.wav"});
+        UseFolderWith({"click.wav"});
         auto about = MakeAbout();
         auto form = MakeMainWindowOpening(about.get());
 
@@ -173,7 +174,7 @@ private slots:
 
     void missingClickCueKeepsTheAboutWindowClosed()
     {
-        EnterFolderWith({"info.wav"});
+        UseFolderWith({"info.wav"});
         auto about = MakeAbout();
         auto form = MakeMainWindowOpening(about.get());
         bool opened = false;
