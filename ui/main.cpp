@@ -147,13 +147,15 @@ int main(int argc, char** argv)
     {
         kvarn::ErrorBox errorBox;
         const std::string dataFolder = kvarn::FindDataFolder(kvarn::ProcessDataPlaces());
-        kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox, kvarn::DataPath(dataFolder, kvarn::kBrainFileName));
+        // The sounds come from the brain's folder.
+        kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox, kvarn::DataPath(dataFolder, kvarn::kBrainFileName),
+                            dataFolder);
         errorBox.SetMainWindow(&Form1);
         // Made at the first "?": start-up is shorter without it.
         std::unique_ptr<kvarn::TForm2> Form2;
         Form1.SetAboutWindow([&]() -> kvarn::TForm2& {
             if (!Form2)
-                Form2 = std::make_unique<kvarn::TForm2>(errorBox);
+                Form2 = std::make_unique<kvarn::TForm2>(errorBox, dataFolder);
             return *Form2;
         });
 

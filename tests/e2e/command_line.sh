@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The program's command line and its start without a display; then, on a
-# display, the brain found in the user's data folder from any working folder.
-# Usage: command_line.sh PATH/TO/kvarn
+# display, the brain and the sounds found in the user's data folder from any
+# working folder.
+# Usage: command_line.sh PATH/TO/kvarn SOUNDS_DIR
 source "$(dirname "$0")/xsession.sh"
 KVARN=$(realpath "$1")
+SOUNDS=$(realpath "$2")
 cd "$E2E_TMP"
 
 # Runs the program with no display at all; sets STATUS, OUT and ERR.
@@ -40,6 +42,7 @@ pass "without a display, or with one that cannot be reached: one line, status 1,
 start_x
 mkdir -p "$E2E_TMP/home"
 write_brain "$E2E_TMP/data/kvarn/brain/answer.brain" <<<$'ПРИВЕТ\n*\nЗдравствуйте!\n%'
+cp -r "$SOUNDS" "$E2E_TMP/data/kvarn/sounds"
 (cd "$E2E_TMP/home" && XDG_DATA_HOME="$E2E_TMP/data" exec "$KVARN") >"$E2E_TMP/kvarn.log" 2>&1 &
 E2E_PIDS+=($!)
 W=$(wait_window "$CHARACTER_SIZE") || fail "no window: $(cat "$E2E_TMP/kvarn.log")"
@@ -53,3 +56,8 @@ greeted() {
 }
 poll 10 greeted || fail "the bubble is empty ($ink dark pixels): no greeting"
 pass "the brain in \$XDG_DATA_HOME/kvarn is found from a folder without one"
+
+# "?" opens About only once its click has been opened: from beside the brain.
+click_in "$W" "${HELP_AT[@]}"
+wait_named '^About$' >/dev/null || fail "no About window after \"?\": $(xdotool search --onlyvisible --name '' getwindowname %@ 2>/dev/null)"
+pass "the sounds are read from the brain's folder"
