@@ -12,4 +12,11 @@ std::uint32_t MonotonicClock::LowTicks() const
     return static_cast<std::uint32_t>(nanoseconds);
 }
 
+std::uint32_t SequenceClock::LowTicks() const
+{
+    const std::uint32_t ticks = next_;
+    next_ += 0x9E3779B9u; // 2^32 divided by the golden ratio, odd
+    return ticks;
+}
+
 } // namespace kvarn

@@ -6,18 +6,23 @@
 #include "DataPath.h"
 #include "Failure.h"
 
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kvarn-chat [--brain FILE] [--trace]\n"
+    "usage: kvarn-chat [--brain FILE] [--trace] [--seed N]\n"
     "  Talk to the character: one phrase per line on standard input.\n"
     "  --brain FILE  read FILE instead of brain/answer.brain from the data folder\n"
     "  --trace       explain every reply on standard error\n"
+    "  --seed N      draw from a fixed sequence started by N (0 to 4294967295)\n"
+    "                instead of the clock: the same replies on every run\n"
     "  --version     print the version\n"
     "The brain is looked for in the working directory, then in $XDG_DATA_HOME/kvarn\n"
     "(~/.local/share/kvarn), then in the installed data folder.\n"
@@ -26,7 +31,17 @@ constexpr const char* kUsage =
 struct Options {
     std::string brainPath; // empty: the data folder's brain
     bool trace = false;
+    std::optional<std::uint32_t> seed; // none: draws follow the clock
 };
+
+std::optional<std::uint32_t> ParseSeed(std::string_view text)
+{
+    std::uint32_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return seed;
+}
 
 std::string Quoted(std::string_view cp1251)
 {
@@ -88,6 +103,12 @@ int main(int argc, char** argv)
                 std::cerr << "kvarn-chat: --brain needs a file\n" << kUsage;
                 return 2;
             }
+        } else if (arg == "--seed" || arg.starts_with("--seed=")) {
+            options.seed = ParseSeed(arg == "--seed" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(7));
+            if (!options.seed) {
+                std::cerr << "kvarn-chat: --seed needs a number from 0 to 4294967295\n" << kUsage;
+                return 2;
+            }
         } else if (arg == "--trace") {
             options.trace = true;
         } else if (arg == "--version") {
@@ -106,7 +127,9 @@ int main(int argc, char** argv)
         options.brainPath = kvarn::DataPath(kvarn::FindDataFolder(kvarn::ProcessDataPlaces()), kvarn::kBrainFileName);
 
     std::ios::sync_with_stdio(false);
-    kvarn::Conversation conversation(kvarn::ProcessRandomSource());
+    const kvarn::SequenceClock seededClock(options.seed.value_or(0));
+    kvarn::RandomSource seeded(seededClock);
+    kvarn::Conversation conversation(options.seed ? seeded : kvarn::ProcessRandomSource());
     if (options.trace)
         conversation.KeepFileLines();
     const LinePlace place(conversation, options.brainPath);

@@ -1,5 +1,8 @@
 // kvarn-chat end to end: the real program, its working directory, stdin,
 // stdout and stderr.
+#include "CodePage.h"
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,22 +45,10 @@ std::vector<std::string> SplitLines(const std::string& text)
 
 class KvarnChat : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "kvarn-chat-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // A brain written in UTF-8 and stored in Windows-1251.
     void WriteBrain(const std::string& utf8, const fs::path& relative = "brain/answer.brain")
     {
-        fs::create_directories((dir_ / relative).parent_path());
-        const fs::path plain = dir_ / "brain.utf8";
-        std::ofstream(plain, std::ios::binary) << utf8;
-        const std::string command = "iconv -f UTF-8 -t CP1251 '" + plain.string() + "' > '" + (dir_ / relative).string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        fs::remove(plain);
+        folder_.Write(relative, kvarn::Utf8ToCp1251(utf8));
     }
 
     // Runs `program` in the test's folder. The user's data folder is the
@@ -66,7 +57,7 @@ protected:
     Result Run(const std::string& input, std::vector<std::string> args = {}, const std::vector<std::string>& environment = {},
                const fs::path& program = KVARN_CHAT)
     {
-        std::ofstream(dir_ / "stdin", std::ios::binary) << input;
+        folder_.Write("stdin", input);
         const pid_t child = fork();
         if (child == 0) {
             setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
@@ -101,7 +92,8 @@ protected:
         return result;
     }
 
-    fs::path dir_;
+    kvarn::test::TempDir folder_;
+    const fs::path& dir_ = folder_.Path();
 };
 
 const std::vector<std::string> kGreetings = {
@@ -240,13 +232,59 @@ TEST_F(KvarnChat, TraceExplainsEveryReply)
 
 TEST_F(KvarnChat, RejectsUnknownArgumentsAndABrainOptionWithoutAFile)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"}, {"--brain"}, {"--brain="}, {"--trace", "--brain"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, {"--brain"}, {"--brain="}, {"--trace", "--brain"}, {"--seed"},
+          {"--seed", "x"}, {"--seed=-1"}, {"--seed", "4294967296"}, {"--seed", "12 "}}) {
         const Result r = Run("", args);
         EXPECT_EQ(r.status, 2) << args.back();
         EXPECT_NE(r.err.find("usage: kvarn-chat"), std::string::npos) << args.back();
         EXPECT_EQ(r.out, "") << args.back();
     }
 }
+
+// Whole conversations under --seed: a brain, what the user types, and the
+// transcript, the same on every run.
+struct Transcript {
+    const char* name;
+    const char* brain;
+    const char* seed;
+    const char* input;
+    const char* expected;
+};
+
+void PrintTo(const Transcript& t, std::ostream* out)
+{
+    *out << t.name;
+}
+
+class GoldenTranscript : public KvarnChat, public ::testing::WithParamInterface<Transcript> {};
+
+TEST_P(GoldenTranscript, IsTheSameOnEveryRun)
+{
+    const Transcript& t = GetParam();
+    WriteBrain(t.brain);
+    const Result first = Run(t.input, {"--seed", t.seed});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, t.expected);
+    EXPECT_EQ(Run(t.input, {"--seed=" + std::string(t.seed)}).out, first.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversations, GoldenTranscript, ::testing::Values(
+    Transcript{"DrawsAmongAnswers",
+        "ПОГОДА\n*\nСолнечно.\nДождливо.\nВетрено.\n%\n", "1",
+        "погода\nкакая погода?\nа завтра погода?\n",
+        "Привет, как жизнь !?\nСолнечно.\nДождливо.\nВетрено.\n"},
+    Transcript{"OffenceThenForgiveness",
+        "ПРИВЕТ\n*\nЗдравствуй, друг.\n%\nДУРАК\n*\nmСам дурак!\n%\n", "7",
+        "дурак\nпривет\nпривет\nпривет\n",
+        "Давно не виделись .\nСам дурак!\nНе хочу с тобой говорить, матерщик!!!\nЛадно, давай помиримся.\n"
+        "Здравствуй, друг.\n"},
+    Transcript{"NoMatchIsEvaded",
+        "ПРИВЕТ\n*\nЗдравствуй, друг.\n%\n", "4294967295",
+        "что-то\nещё что-то\n",
+        "Привет, как настроение!\nДавай больше не говорить об этом .\n"
+        "Надоело, больше ничего не буду говорить .\n"}),
+    [](const ::testing::TestParamInfo<Transcript>& info) { return std::string(info.param.name); });
 
 TEST_F(KvarnChat, SurvivesHostileInput)
 {

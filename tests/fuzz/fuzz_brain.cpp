@@ -26,15 +26,6 @@
 
 namespace {
 
-class CountingClock final : public kvarn::Clock {
-public:
-    explicit CountingClock(std::uint32_t start) : ticks_(start) {}
-    std::uint32_t LowTicks() const override { return ticks_ += 0x9E3779B9u; }
-
-private:
-    mutable std::uint32_t ticks_;
-};
-
 // The reader's read(), in pieces of g_piece bytes, failing once at call g_failAt.
 std::size_t g_piece = 1;
 int g_failAt = -1;
@@ -96,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const MemoryFile file(brain);
     const auto seed = static_cast<std::uint32_t>(size * 2654435761u);
-    const CountingClock clock(seed);
+    const kvarn::SequenceClock clock(seed);
     kvarn::RandomSource random(clock);
 
     // The reference: every kept line read in one go, in the box the front
