@@ -4,24 +4,9 @@
 
 namespace kvarn {
 
-GlyphWidths DefaultGlyphWidths()
-{
-    GlyphWidths widths;
-    widths.fill(6);
-    std::fill(widths.begin(), widths.begin() + 0x20, 0);
-    for (unsigned char c : std::string_view(" .,:;'!|iIlj()[]"))
-        widths[c] = 3;
-    for (unsigned char c : std::string_view("MWmw@"))
-        widths[c] = 8;
-    // Ж Ш Щ Ы Ю ж ш щ ы ю in Windows-1251.
-    for (unsigned char c : {0xC6, 0xD8, 0xD9, 0xDB, 0xDE, 0xE6, 0xF8, 0xF9, 0xFB, 0xFE})
-        widths[c] = 8;
-    return widths;
-}
-
 LineStore::LineStore()
 {
-    SetGlyphWidths(DefaultGlyphWidths());
+    SetGlyphWidths(kWindowFontWidths);
     ends_.push_back(0); // the initial empty line
 }
 

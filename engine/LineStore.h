@@ -1,8 +1,8 @@
 #pragma once
 
 #include "HugePageAllocator.h"
+#include "WindowFontWidths.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,21 +11,11 @@
 
 namespace kvarn {
 
-// Advance in pixels of each Windows-1251 byte in the store's font. The window
-// fills it from its real font; a per-byte table keeps wrapping exact for the
-// bitmap font we use (no kerning) and lets a long brain load without asking
-// the font about every line.
-using GlyphWidths = std::array<std::uint16_t, 256>;
-
-// Approximation of the 11-pixel UI font when no real font is at hand: 6 px for
-// most characters (the font's average advance), 3 px for blanks and narrow
-// punctuation, 8 px for the widest capitals, 0 for control bytes.
-GlyphWidths DefaultGlyphWidths();
-
 // The ordered list of kept brain-file lines. It starts with one empty line at
 // index 0, returns an empty line at or past its end, and lays its lines out in
 // a box of a given pixel width: a line wider than the box is split into rows,
-// each stored as a line of its own.
+// each stored as a line of its own. It measures by the window's font unless
+// given other widths.
 class LineStore {
 public:
     static constexpr std::size_t kReadBackLimit = 4096; // bytes returned per line

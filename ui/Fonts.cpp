@@ -1,32 +1,27 @@
 #include "Fonts.h"
 
+#include "FontStrikes.h"
+
+#include <QFile>
 #include <QFontDatabase>
-#include <QStringList>
+#include <QFontMetrics>
+#include <QPainter>
 
 #include <fontconfig/fontconfig.h>
 
-#include <initializer_list>
+#include <map>
 #include <mutex>
 
 namespace kvarn {
 namespace {
 
-const char* const kWineFonts = "/usr/share/wine/fonts/";
+const char* const kMsSansSerifFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
 
-void AddWineFonts(std::initializer_list<const char*> files)
+// Pixel size (cell height) of each registered strike, by character height.
+std::map<int, int>& StrikesByCharacterHeight()
 {
-    for (const char* file : files)
-        QFontDatabase::addApplicationFont(QString::fromLatin1(kWineFonts) + QString::fromLatin1(file));
-}
-
-QFont FirstAvailable(const QStringList& families, int pixelSize, bool bold)
-{
-    QFont font;
-    font.setFamilies(families + QStringList{"Liberation Sans", "Sans Serif"});
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
+    static std::map<int, int> strikes;
+    return strikes;
 }
 
 } // namespace
@@ -48,23 +43,51 @@ void FontConfigPreload::Wait()
 
 void LoadFonts()
 {
-    AddWineFonts({"tahoma.ttf", "tahomabd.ttf"});
-}
-
-void LoadDialogFont()
-{
     static std::once_flag loaded;
-    std::call_once(loaded, [] { AddWineFonts({"ms_sans_serif.ttf"}); });
+    std::call_once(loaded, [] {
+        QFile file(QString::fromLatin1(kMsSansSerifFile));
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        for (const FontStrike& strike : SplitBitmapStrikes(file.readAll()))
+            if (QFontDatabase::addApplicationFontFromData(strike.file) >= 0)
+                StrikesByCharacterHeight()[strike.ascent] = strike.pixelSize;
+    });
 }
 
-QFont WindowFont(int pixelSize, bool bold)
+QFont MsSansSerif(int characterHeight)
 {
-    return FirstAvailable({"Tahoma"}, pixelSize, bold);
+    QFont font;
+    const auto& strikes = StrikesByCharacterHeight();
+    if (const auto strike = strikes.find(characterHeight); strike != strikes.end()) {
+        font.setFamily(QStringLiteral("MS Sans Serif"));
+        font.setPixelSize(strike->second);
+    } else {
+        // A scalable font's em is the character height.
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+        font.setPixelSize(characterHeight);
+    }
+    font.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
+    return font;
 }
 
-QFont DialogFont(int pixelSize)
+QPixmap SimulatedBold(const QString& text, const QFont& font, QColor ink, QColor paper)
 {
-    return FirstAvailable({"MS Sans Serif", "Tahoma"}, pixelSize, false);
+    const QFontMetrics metrics(font);
+    int width = 1;
+    for (const QChar c : text)
+        width += metrics.horizontalAdvance(c) + 1;
+    QPixmap pixmap(width, metrics.height());
+    pixmap.fill(paper);
+    QPainter painter(&pixmap);
+    painter.setFont(font);
+    painter.setPen(ink);
+    int x = 0;
+    for (const QChar c : text) {
+        for (int shift : {0, 1})
+            painter.drawText(x + shift, metrics.ascent(), QString(c));
+        x += metrics.horizontalAdvance(c) + 1;
+    }
+    return pixmap;
 }
 
 } // namespace kvarn

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QPixmap>
+#include <QString>
 
 #include <thread>
 
@@ -24,20 +27,20 @@ private:
     std::thread thread_;
 };
 
-// Registers the main window's font. Wine's free Tahoma lives outside
-// fontconfig's folders, so it is added by file.
+// Registers the windows' font, Wine's free "MS Sans Serif" (package
+// fonts-wine, outside fontconfig's folders), each of its bitmap strikes as a
+// font of its own. The first call does the work.
 void LoadFonts();
 
-// Registers the About window's "MS Sans Serif" (Wine's, added by file like
-// Tahoma), once; the About window does so when it is made.
-void LoadDialogFont();
+// "MS Sans Serif" at a character height: the pixels above the baseline, the
+// cell without its internal leading (11 is the 13-pixel strike, 13 the
+// 16-pixel one). Drawn like Windows draws it, without ligatures ("TM" stays
+// two letters). Liberation Sans at that height where the strike is missing.
+QFont MsSansSerif(int characterHeight);
 
-// The main window's text font: Tahoma where available (it renders Cyrillic
-// cleanly at 11 px), else Liberation Sans, else the default sans.
-QFont WindowFont(int pixelSize, bool bold = false);
-
-// The About window's label font: "MS Sans Serif", whose 13 px bitmaps are
-// pixel-exact, falling back like WindowFont.
-QFont DialogFont(int pixelSize);
+// `text` in the bold that a bitmap font without a bold face gets on Windows:
+// every character drawn twice, one pixel apart, and one pixel wider, plus
+// one pixel of overhang for the last; as high as the font's cell.
+QPixmap SimulatedBold(const QString& text, const QFont& font, QColor ink, QColor paper);
 
 } // namespace kvarn

@@ -11,13 +11,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QStringDecoder>
 #include <QWindow>
 
 #include <climits>
@@ -28,20 +26,6 @@ namespace {
 QString ToQt(const std::string& cp1251)
 {
     return QString::fromStdString(Cp1251ToUtf8(cp1251));
-}
-
-// Pixel advances of every Windows-1251 byte in `font`, for the line store.
-GlyphWidths MeasureGlyphs(const QFont& font)
-{
-    const QFontMetrics metrics(font);
-    QStringDecoder decode("windows-1251");
-    GlyphWidths widths{};
-    for (int byte = 0x20; byte < 256; ++byte) {
-        const char c = static_cast<char>(byte);
-        const QString text = decode(QByteArrayView(&c, 1));
-        widths[static_cast<std::size_t>(byte)] = static_cast<std::uint16_t>(metrics.horizontalAdvance(text));
-    }
-    return widths;
 }
 
 bool OnNativeWayland()
@@ -58,7 +42,7 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
       dataFolder_(std::move(dataFolder)), conversation_(random)
 {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
-    setFont(WindowFont(11));
+    setFont(MsSansSerif(11));
 
     Image1 = new PictureView(this, QPixmap::fromImage(ReadBuiltInImage(QStringLiteral(":/picture.bmp"), "bmp")));
     Image1->move(0, 0);
@@ -73,12 +57,10 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
     Label1->setGeometry(8, 8, 147, 65);
 
     const auto makeCorner = [this](const char* text, int left, std::function<void()> onClick) {
-        auto* label = new ClickLabel(QString::fromLatin1(text), this, std::move(onClick));
-        label->setFont(WindowFont(13, true));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        palette.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(palette);
+        auto* label = new ClickLabel(QString(), this, std::move(onClick));
+        // "MS Sans Serif" has no bold face: Windows's stand-in, as a picture.
+        label->setPixmap(SimulatedBold(QString::fromLatin1(text), MsSansSerif(13), Qt::black, Qt::white));
+        label->setAccessibleName(QString::fromLatin1(text));
         label->adjustSize();
         label->move(left, 8);
         return label;
@@ -90,7 +72,7 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
     Edit1->setGeometry(7, 230, 150, 16);
     Edit1->setFrame(false);
     Edit1->setMaxLength(INT_MAX);
-    Edit1->setFont(WindowFont(11));
+    Edit1->setFont(MsSansSerif(11));
     QPalette palette = Edit1->palette();
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, QColor(0, 255, 0));
@@ -127,8 +109,11 @@ void TForm1::FormCreate()
 
 void TForm1::ShowCentered()
 {
+    // The primary screen's own rectangle: it need not start at the desktop's
+    // top-left corner when there are several monitors.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2));
+    move(screen.topLeft() +
+         QPoint(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2)));
     show();
     activateWindow();
     Edit1->setFocus();
@@ -150,12 +135,6 @@ bool TForm1::Edit1KeyDown(QKeyEvent* event)
     history_.Add(Edit1->text());
     const std::string phrase = Utf8ToCp1251(Edit1->text().toStdString());
     Edit1->clear();
-    // The store first lays lines out with the first phrase: measuring its
-    // font then spares the first frame a few milliseconds.
-    if (!glyphsMeasured_) {
-        conversation_.Memo1().SetGlyphWidths(MeasureGlyphs(font()));
-        glyphsMeasured_ = true;
-    }
     Guarded([&] { Label1->setText(ToQt(conversation_.Respond(phrase))); });
     return true;
 }

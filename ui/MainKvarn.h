@@ -70,7 +70,6 @@ private:
     Conversation conversation_;
     std::function<TForm2&()> Form2;
     PhraseHistory history_;
-    bool glyphsMeasured_ = false;
 
     bool DragActive = false;
     // The press that started the drag, in the window's coordinates.

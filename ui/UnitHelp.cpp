@@ -5,7 +5,9 @@
 #include "Fonts.h"
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
@@ -15,10 +17,10 @@ namespace kvarn {
 namespace {
 
 // The project has no single author, mailbox or web site of its own, and the
-// labels say so rather than point anywhere.
-constexpr const char* kAuthor = "Автор программы:  команда проекта «Кварн», без имён и псевдонимов";
-constexpr const char* kContact = "Все замечания и предложения отправлять на e-mail: адреса у проекта пока нет";
-constexpr const char* kSite = "Не забудте посетить сайт - своего сайта у проекта пока нет";
+// labels say so, in no more lines than their boxes show.
+constexpr const char* kAuthor = "Автор программы:  команда проекта «Кварн»";
+constexpr const char* kContact = "Все замечания и предложения отправлять на e-mail: адреса пока нет";
+constexpr const char* kSite = "Не забудте посетить сайт - его пока нет";
 
 QLabel* MakeLabel(QWidget* page, const char* text, QRect geometry, Qt::Alignment horizontal)
 {
@@ -26,7 +28,7 @@ QLabel* MakeLabel(QWidget* page, const char* text, QRect geometry, Qt::Alignment
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(horizontal | Qt::AlignTop);
-    label->setFont(DialogFont(13));
+    label->setFont(MsSansSerif(13));
     label->setGeometry(geometry); // fixed box: what does not fit is cut off
     return label;
 }
@@ -34,12 +36,13 @@ QLabel* MakeLabel(QWidget* page, const char* text, QRect geometry, Qt::Alignment
 } // namespace
 
 TForm2::TForm2(ErrorReporter& errors, std::string dataFolder, std::unique_ptr<AudioOutput> output)
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    // An ordinary dialog: window managers may hide a tool window while the
+    // program is inactive, or draw it apart.
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       MediaPlayer1(std::move(output)), errors_(errors), dataFolder_(std::move(dataFolder))
 {
-    LoadDialogFont();
     setWindowTitle(QStringLiteral("About"));
-    setFont(WindowFont(11));
+    setFont(MsSansSerif(11));
     setFixedSize(200, 209);
 
     PageControl1 = new QTabWidget(this);
@@ -75,11 +78,42 @@ void TForm2::showEvent(QShowEvent* event)
     if (event->spontaneous() || shownBefore_)
         return; // later showings keep the place the window had, moved or not
     shownBefore_ = true;
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const QSize outer = frameGeometry().size();
-    move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+    CentreOnDesktop();
+    frameAwaited_ = true;
     PageControl1->tabBar()->setFocus();
     TabSheetShow(); // the first showing shows the active tab
+}
+
+void TForm2::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // The window manager frames the window once it is shown, before it is
+    // activated: centre it again by its outer size, once.
+    if (event->type() == QEvent::ActivationChange && frameAwaited_ && frameGeometry().size() != centredOuterSize_) {
+        frameAwaited_ = false;
+        CentreOnDesktop();
+    }
+}
+
+void TForm2::CentreOnDesktop()
+{
+    // Counted from the primary screen's top-left corner, which need not be
+    // the desktop's; a desktop reaching left of or above the primary screen
+    // would put part of the window off it, so it is kept whole on it.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect desktop = primary->virtualGeometry();
+    const QSize outer = frameGeometry().size();
+    const QPoint centred = primary->geometry().topLeft() + QPoint(std::max(0, (desktop.width() - outer.width()) / 2),
+                                                                  std::max(0, (desktop.height() - outer.height()) / 2));
+    move(std::max(desktop.left(), std::min(centred.x(), desktop.right() + 1 - outer.width())),
+         std::max(desktop.top(), std::min(centred.y(), desktop.bottom() + 1 - outer.height())));
+    centredOuterSize_ = outer;
+}
+
+void TForm2::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    frameAwaited_ = false;
 }
 
 void TForm2::TabSheetShow()

@@ -38,9 +38,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void FormCreate();
+    // Centres the window by its outer size on the desktop of all monitors.
+    void CentreOnDesktop();
     // The show handler of both tabs.
     void TabSheetShow();
 
@@ -48,6 +52,8 @@ private:
     std::string dataFolder_;
     bool InfoSoundArmed_ = false;
     bool shownBefore_ = false;
+    bool frameAwaited_ = false; // centred before the window manager framed it
+    QSize centredOuterSize_;
 };
 
 } // namespace kvarn

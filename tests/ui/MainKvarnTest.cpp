@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QFontInfo>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -20,9 +22,14 @@ using namespace kvarn;
 
 namespace {
 
+QString ToQt(const std::string& cp1251)
+{
+    return QString::fromStdString(Cp1251ToUtf8(cp1251));
+}
+
 QString Qt1251(std::span<const std::string> table, std::size_t index)
 {
-    return QString::fromStdString(Cp1251ToUtf8(table[index]));
+    return ToQt(table[index]);
 }
 
 const char* const kBrain =
@@ -170,10 +177,60 @@ private slots:
         QCOMPARE(form->Label1->text(), QString::fromUtf8("Здравствуй, друг."));
     }
 
+    void windowFontHasTheStoresWidths()
+    {
+        auto form = MakeForm(nullptr);
+        QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("MS Sans Serif"));
+        for (const QFont& font : {form->font(), form->Label1->font(), form->Edit1->font()}) {
+            const QFontMetrics metrics(font);
+            for (int byte = 0x20; byte < 256; ++byte) {
+                const QString shown = ToQt(std::string(1, static_cast<char>(byte)));
+                QCOMPARE(shown.size(), 1);
+                QVERIFY2(metrics.horizontalAdvance(shown[0]) == kWindowFontWidths[static_cast<std::size_t>(byte)],
+                         qPrintable(QStringLiteral("byte 0x%1").arg(byte, 2, 16)));
+            }
+        }
+        // A whole line measures as the sum of its bytes: no kerning, no ligatures.
+        const std::string line = Utf8ToCp1251("Ёжик TM... «Щи» 1/2 — Fifi, Wow!");
+        int sum = 0;
+        for (const unsigned char byte : line)
+            sum += kWindowFontWidths[byte];
+        QCOMPARE(QFontMetrics(form->font()).horizontalAdvance(ToQt(line)), sum);
+    }
+
+    void longLineSplitsAlikeInTheWindowAndInKvarnChat()
+    {
+        // 106 characters, wider than the store's box; each row of the window's
+        // store, typed into kvarn-chat, must match that same row there.
+        const char* const line = "ЖИЛ-БЫЛ У БАБУШКИ СЕРЕНЬКИЙ КОЗЛИК, ЖИЛ-БЫЛ У БАБУШКИ СЕРЕНЬКИЙ КОЗЛИК: ВОТ КАК, ВОТ КАК, "
+                                 "СЕРЕНЬКИЙ КОЗЛИК";
+        auto form = MakeForm((std::string(line) + "\n*\nМе-е.\n%\n").c_str());
+        Type(form->Edit1, QString::fromUtf8("козлик"));
+        Enter(form->Edit1);
+        const LineStore& store = form->Engine().Memo1();
+        QCOMPARE(store.Line(3), std::string_view("*"));
+        const std::string rows[] = {std::string(store.Line(1)), std::string(store.Line(2))};
+        QCOMPARE(QString::fromStdString(Cp1251ToUtf8(rows[0] + rows[1])), QString::fromUtf8(line));
+
+        for (std::size_t row = 0; row < 2; ++row) {
+            QProcess chat;
+            chat.setWorkingDirectory(QString::fromStdString(dir->Path().string()));
+            chat.start(QStringLiteral(KVARN_CHAT), {QStringLiteral("--trace")});
+            chat.write(QByteArray::fromStdString(Cp1251ToUtf8(rows[row]) + "\n"));
+            chat.closeWriteChannel();
+            QVERIFY(chat.waitForFinished(10000));
+            const QString trace = QString::fromUtf8(chat.readAllStandardError());
+            const QString expected = QStringLiteral("trace: matched line %1 \"%2\"")
+                                         .arg(row + 1)
+                                         .arg(QString::fromStdString(Cp1251ToUtf8(rows[row])));
+            QVERIFY2(trace.contains(expected), qPrintable(trace));
+        }
+    }
+
     void storeLaysLinesOutInTheWindowsFont()
     {
         // An answer far wider than the box: each row must fill the box as the
-        // window's font measures it, not as the approximation does.
+        // window's font measures it.
         std::string answer;
         for (int i = 0; i < 12; ++i)
             answer += "Фифа шумно машет шмыгающей мышью, щурясь: «Фьюить!» "; // wider than the approximation
