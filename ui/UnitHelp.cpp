@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
-#include <QMoveEvent>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
@@ -87,9 +87,22 @@ void TForm2::showEvent(QShowEvent* event)
 void TForm2::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    // The window manager frames the window once it is shown, before it is
-    // activated: centre it again by its outer size, once.
-    if (event->type() == QEvent::ActivationChange && frameAwaited_ && frameGeometry().size() != centredOuterSize_) {
+    if (event->type() == QEvent::ActivationChange)
+        CentreOnceFramed();
+}
+
+void TForm2::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    CentreOnceFramed();
+}
+
+void TForm2::CentreOnceFramed()
+{
+    // The window manager frames the window after the first showing; by its
+    // first paint or activation the frame is known: centre the window again
+    // by its outer size, once.
+    if (frameAwaited_ && frameGeometry().size() != centredOuterSize_) {
         frameAwaited_ = false;
         CentreOnDesktop();
     }

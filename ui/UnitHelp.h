@@ -39,12 +39,14 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void FormCreate();
     // Centres the window by its outer size on the desktop of all monitors.
     void CentreOnDesktop();
+    void CentreOnceFramed();
     // The show handler of both tabs.
     void TabSheetShow();
 

@@ -18,11 +18,17 @@ click_in "$W" "${HELP_AT[@]}"
 about=$(wait_named '^About$') || fail "no window titled About after a click on ?"
 xwininfo -id "$about" | grep -q "geometry 200x209+" || fail "About is $(xwininfo -id "$about" | grep geometry)"
 xprop -id "$about" _NET_WM_NAME | grep -q '= "About"$' || fail "About is titled $(xprop -id "$about" _NET_WM_NAME)"
+# An ordinary dialog, not a utility window, with a close button and no other.
+type=$(xprop -id "$about" _NET_WM_WINDOW_TYPE)
+echo "$type" | grep -qE '_NET_WM_WINDOW_TYPE_(DIALOG|NORMAL)' && ! echo "$type" | grep -q UTILITY || fail "About is $type"
+actions=$(xprop -id "$about" _NET_WM_ALLOWED_ACTIONS)
+echo "$actions" | grep -q _NET_WM_ACTION_CLOSE && ! echo "$actions" | grep -qE 'MINIMIZE|MAXIMIZE|RESIZE' ||
+  fail "About allows $actions"
 # The main window leaves the stay-on-top layer while About is open.
 not_above() { ! xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 poll 10 not_above || fail "the main window stays above the About window"
 [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/about.png"
-pass "? opens the About window, 200 x 209, in front of the character"
+pass "? opens the About window, an ordinary dialog of 200 x 209 with only a close button, in front of the character"
 
 xdotool windowfocus --sync "$about" key Escape
 wait_unnamed '^About$' || fail "the About window did not close"

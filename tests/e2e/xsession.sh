@@ -35,10 +35,11 @@ poll() {
   done
 }
 
+# start_x [WIDTHxHEIGHT]: the screen is 1024x768 unless given.
 start_x() {
   # -noreset: when its last client leaves, Xvfb would reset and refuse the
   # next one for a moment (a window started right then aborts).
-  Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset >"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
+  Xvfb -displayfd 1 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset >"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
   E2E_PIDS+=($!)
   poll 20 test -s "$E2E_TMP/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -1 "$E2E_TMP/display")"
