@@ -19,6 +19,7 @@ W, H = 162, 251
 KEY = (0, 255, 0)
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
+BUBBLE_PIECE = 11673  # pixels of the bubble, its outline and its tail
 
 # --------------------------------------------------------------------------
 # Geometry helpers.  Every test is made at the pixel centre (x + .5, y + .5).
@@ -251,7 +252,9 @@ def figure_spans():
 
 
 def draw_bubble(cv):
-    ins = [6, 4, 3, 2, 1, 1]
+    # Rounded corners: how far each of the outline's first rows starts in.
+    # Together with the tail they give the bubble's piece its 11,673 pixels.
+    ins = [6, 4, 3, 3, 2, 1]
     spans = {}
     for y in range(2, 79):
         k = min(y - 2, 78 - y)
@@ -713,6 +716,7 @@ def check_picture(img):
             assert img[y][x] == KEY
     sizes = pieces(img)
     assert len(sizes) == 2, sizes
+    assert sizes[0] == BUBBLE_PIECE, ('pixels in the bubble\'s piece', sizes[0])
     # Every key pixel must reach the border through key pixels.
     seen = set()
     stack = [(x, y) for y in range(H) for x in range(W)

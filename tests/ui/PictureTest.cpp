@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 #include <queue>
 #include <vector>
@@ -128,6 +129,8 @@ TEST_F(BuiltInPicture, HasTwoPiecesAndNoEnclosedKeyPixels)
                 Flood(piece, picture.size(), std::queue<QPoint>({QPoint(x, y)}), ++pieces, true,
                       [&](QPoint p) { return !isKey(p); });
     EXPECT_EQ(pieces, 2);
+    // The first piece from the top is the bubble with its outline and tail.
+    EXPECT_EQ(std::count(piece.begin(), piece.end(), 1), 11673);
 }
 
 TEST_F(BuiltInPicture, ControlsSitOnWhiteAndBlackFields)
