@@ -201,7 +201,8 @@ private slots:
     void longLineSplitsAlikeInTheWindowAndInKvarnChat()
     {
         // 106 characters, wider than the store's box; each row of the window's
-        // store, typed into kvarn-chat, must match that same row there.
+        // store, typed into kvarn-chat, must match that same row of the same
+        // brain-file line there.
         const char* const line = "ЖИЛ-БЫЛ У БАБУШКИ СЕРЕНЬКИЙ КОЗЛИК, ЖИЛ-БЫЛ У БАБУШКИ СЕРЕНЬКИЙ КОЗЛИК: ВОТ КАК, ВОТ КАК, "
                                  "СЕРЕНЬКИЙ КОЗЛИК";
         auto form = MakeForm((std::string(line) + "\n*\nМе-е.\n%\n").c_str());
@@ -220,7 +221,7 @@ private slots:
             chat.closeWriteChannel();
             QVERIFY(chat.waitForFinished(10000));
             const QString trace = QString::fromUtf8(chat.readAllStandardError());
-            const QString expected = QStringLiteral("trace: matched line %1 \"%2\"")
+            const QString expected = QStringLiteral("trace: matched store line %1, answer.brain:1 \"%2\"")
                                          .arg(row + 1)
                                          .arg(QString::fromStdString(Cp1251ToUtf8(rows[row])));
             QVERIFY2(trace.contains(expected), qPrintable(trace));
