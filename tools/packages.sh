@@ -7,7 +7,7 @@ BUILD_PACKAGES=(
   aspell aspell-ru  # the word list that kvarn-lint --words sweeps
 )
 TEST_PACKAGES=(
-  xvfb xauth xdotool x11-utils imagemagick jwm
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick jwm
   pulseaudio pulseaudio-utils sox strace
   clang libclang-rt-14-dev valgrind
   weston
