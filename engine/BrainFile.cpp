@@ -103,7 +103,7 @@ void BrainFile::Close()
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
-    pos_ = size_ = fileSize_ = consumed_ = 0;
+    pos_ = size_ = 0;
     eof_ = skipping_ = skipHidText_ = cutEndedAt1A_ = inLine_ = plain_ = handedOut_ = false;
     partial_.clear();
     lineNumber_ = 0;
@@ -129,7 +129,6 @@ void BrainFile::Open(const std::string& path)
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
-    fileSize_ = static_cast<std::size_t>(info.st_size);
 }
 
 bool BrainFile::Fill()
@@ -146,7 +145,6 @@ bool BrainFile::Fill()
         throw Failure(FileErrorMessage(errno));
     pos_ = 0;
     size_ = static_cast<std::size_t>(got);
-    consumed_ += size_;
     eof_ = got == 0;
     plain_ = IsPlain(buffer_.data(), size_);
     return !eof_;
@@ -182,11 +180,6 @@ void BrainFile::Skip1A()
     if (skipHidText_)
         linesCutWithText_.push_back(lineNumber_);
     skipHidText_ = false;
-}
-
-std::size_t BrainFile::RemainingHint() const
-{
-    return fileSize_ > consumed_ ? fileSize_ - consumed_ + (size_ - pos_) : size_ - pos_;
 }
 
 void BrainFile::RequireOpen() const

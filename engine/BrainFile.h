@@ -33,9 +33,6 @@ public:
     void Open(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
 
-    // Bytes not read yet, as the file's size tells; 0 when unknown.
-    std::size_t RemainingHint() const;
-
     // The end test: no byte left, or the next byte is 0x1A. Consumes nothing.
     // Throws Failure("I/O error 104") when the file is not open.
     bool AtEnd();
@@ -71,8 +68,6 @@ private:
     std::string buffer_;
     std::size_t pos_ = 0;
     std::size_t size_ = 0;
-    std::size_t fileSize_ = 0;
-    std::size_t consumed_ = 0; // bytes read from the file so far
     bool eof_ = false;
     bool plain_ = false; // the buffer holds no 0x1A and no CR but before an LF
     std::string partial_; // a line gathered across reads, or interrupted by a read error

@@ -5,8 +5,12 @@
 #include "Failure.h"
 #include "PhraseTables.h"
 
+#include <new>
+
 namespace kvarn {
 namespace {
+
+constexpr const char* kOutOfMemory = "Out of memory";
 
 // The index of the first line at or after `from` that is exactly `mark`.
 std::optional<std::size_t> FindMarkLine(const LineStore& store, std::size_t from, std::string_view mark)
@@ -21,6 +25,8 @@ std::optional<std::size_t> FindMarkLine(const LineStore& store, std::size_t from
 
 EntryMatch FindEntry(const LineStore& store, std::string_view phrase, const MatchIndex* index)
 {
+    if (index && !index->Covers(store))
+        index = nullptr;
     EntryMatch match;
     match.matchedIndex = index ? index->FirstOccurring(store, phrase) : FindFirstOccurringLine(store, phrase);
     if (match.matchedIndex)
@@ -48,8 +54,9 @@ std::string Conversation::Start(const std::string& path)
 
 void Conversation::LoadBrainFile()
 {
+    // The lines read before a failure stay and count. Running out of memory
+    // is a failure like a read error: the user is told, the program goes on.
     try {
-        store_.Reserve(brainFile_.RemainingHint());
         while (!brainFile_.AtEnd()) {
             const std::string_view brainLine = brainFile_.ReadLine();
             if (IsCommentLine(brainLine))
@@ -59,10 +66,23 @@ void Conversation::LoadBrainFile()
                 fileLines_.resize(store_.Count(), brainFile_.LineNumber());
         }
     } catch (const Failure&) {
-        index_.Extend(store_); // the lines read before the failure count
+        IndexStore();
         throw;
+    } catch (const std::bad_alloc&) {
+        IndexStore();
+        throw Failure(kOutOfMemory);
     }
-    index_.Extend(store_);
+    IndexStore();
+}
+
+// Without memory for the index, replies come from the plain scan of the
+// store, and a later load tries again.
+void Conversation::IndexStore()
+{
+    try {
+        index_.Extend(store_);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 std::string Conversation::Draw(std::span<const std::string> table)

@@ -59,7 +59,7 @@ public:
     std::string Start(const std::string& path = NativePath(kBrainFileName));
 
     // Appends the kept lines not yet read to the store; throws Failure when the
-    // file is not open or a read fails (lines read before stay).
+    // file is not open, a read fails or memory runs out (lines read before stay).
     void LoadBrainFile();
 
     // Matches an upper-cased phrase, draws the reply and steps the mood.
@@ -92,6 +92,7 @@ public:
 
 private:
     std::string Draw(std::span<const std::string> table);
+    void IndexStore();
 
     RandomSource& random_;
     BrainFile brainFile_;

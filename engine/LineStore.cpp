@@ -21,20 +21,12 @@ std::string_view LineStore::Line(std::size_t index) const
     if (index >= ends_.size())
         return {};
     const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(text_).substr(begin, std::min(ends_[index] - begin, kReadBackLimit));
-}
-
-void LineStore::Reserve(std::size_t bytes)
-{
-    // Room for lines of 16 bytes on average, shorter than a brain's: reserved
-    // pages that are never written cost nothing, a second copy would.
-    text_.reserve(text_.size() + bytes);
-    ends_.reserve(ends_.size() + bytes / 16);
+    return {text_.data() + begin, std::min(ends_[index] - begin, kReadBackLimit)};
 }
 
 void LineStore::Push(std::string_view row)
 {
-    text_.append(row);
+    text_.append(row.data(), row.size());
     ends_.push_back(text_.size());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HugePageAllocator.h"
+#include "GrowingArray.h"
 #include "WindowFontWidths.h"
 
 #include <cstddef>
@@ -32,10 +32,6 @@ public:
     int Width() const { return width_; }
     void SetGlyphWidths(const GlyphWidths& widths);
 
-    // Makes room for about `bytes` more of lines, so that a big brain loads
-    // without moving what it has read.
-    void Reserve(std::size_t bytes);
-
     // Appends a line, or its rows where it is wider than the box.
     void Append(std::string_view line);
 
@@ -44,8 +40,8 @@ private:
     std::size_t FittingPrefix(std::string_view text) const;
     void Push(std::string_view row);
 
-    std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> text_; // every row, back to back
-    std::vector<std::size_t, HugePageAllocator<std::size_t>> ends_; // end of row i in text_; row i starts at ends_[i-1]
+    GrowingArray<char> text_;        // every row, back to back
+    GrowingArray<std::size_t> ends_; // end of row i in text_; row i starts at ends_[i-1]
     GlyphWidths glyphWidths_;
     std::uint16_t widestGlyph_ = 0;
     int width_ = kCreatedWidth;

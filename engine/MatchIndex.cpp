@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 #include <span>
 
 namespace kvarn {
@@ -70,6 +71,17 @@ std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::s
 }
 
 void MatchIndex::Extend(const LineStore& store)
+{
+    // A failure halfway would leave lines counted as indexed that are not.
+    try {
+        IndexNewLines(store);
+    } catch (const std::bad_alloc&) {
+        *this = MatchIndex();
+        throw;
+    }
+}
+
+void MatchIndex::IndexNewLines(const LineStore& store)
 {
     if (store.Count() >= kNone)
         scanOnly_ = true;

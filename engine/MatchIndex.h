@@ -37,8 +37,12 @@ inline constexpr std::uint64_t kGoldenMultiplier = 0x9E3779B97F4A7C15ull;
 // structures were chosen and measured: bench/README.md.
 class MatchIndex {
 public:
-    // Indexes the lines appended to `store` since the last call.
+    // Indexes the lines appended to `store` since the last call. Where memory
+    // runs out it throws std::bad_alloc and is left empty, covering nothing.
     void Extend(const LineStore& store);
+
+    // True when every line of `store` is indexed: only then do the answers below hold.
+    bool Covers(const LineStore& store) const { return indexed_ == store.Count(); }
 
     std::optional<std::size_t> FirstOccurring(const LineStore& store, std::string_view phrase) const;
 
@@ -70,6 +74,7 @@ private:
         std::uint16_t length;
     };
 
+    void IndexNewLines(const LineStore& store);
     void AddShort(std::string_view line, std::uint32_t index);
     void Add(const LineStore& store, LineEntry added);
     void AddToFilter(std::uint64_t hash);

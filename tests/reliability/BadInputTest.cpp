@@ -84,6 +84,46 @@ std::string Converse(const std::string& brainPath, std::string_view phrase)
     }
 }
 
+// Holds the process's address space to what it uses now plus `spare` bytes.
+void LimitAddressSpace(rlim_t spare)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmSize:")) {
+            const rlim_t now = std::stoull(line.substr(7)) << 10;
+            const rlimit space{now + spare, now + spare};
+            setrlimit(RLIMIT_AS, &space);
+        }
+    }
+}
+
+// Two Enters with the address space held to `spare` bytes more than the
+// process has (not under ASan, whose shadow needs more): what each shows,
+// and whether the store keeps lines after it.
+std::function<std::string(const std::string&)> SaysWithin(rlim_t spare, std::string utf8)
+{
+    return [spare, utf8](const std::string& path) {
+        test::FixedClock clock;
+        RandomSource random(clock);
+        Conversation conversation(random);
+        conversation.Start(path);
+        if (!kAddressSanitizer)
+            LimitAddressSpace(spare);
+        std::string seen;
+        for (int enter = 0; enter < 2; ++enter) {
+            try {
+                conversation.Respond(Utf8ToCp1251(utf8));
+                seen += "reply";
+            } catch (const Failure& failure) {
+                seen += failure.what();
+            }
+            seen += conversation.Memo1().Count() > 1 ? " (lines kept) | " : " (no lines) | ";
+        }
+        return seen;
+    };
+}
+
 // Records what the player asks of the output.
 struct RecordingOutput final : AudioOutput {
     explicit RecordingOutput(std::string& log) : log_(log) {}
@@ -297,6 +337,24 @@ TEST(BadInput, NeitherCrashesNorHangsNorEatsMemory)
          Is("don't know"), "don't know"},
         {"brain with a NUL inside a line", Brain(fixture), Says("привет"), Is("reply: Привет!"),
          "the entry after the line with the NUL"},
+        {"brain of four lines, an end-of-file byte and 30 GB of sparse padding",
+         [&](const fs::path& d) {
+             const std::string path = Brain(Cp("ПРИВЕТ\n*\nПривет!\n%\n\x1A"))(d);
+             fs::resize_file(path, 30ull << 30);
+             return path;
+         },
+         Says("привет"), Is("reply: Привет!"), "the entry: nothing after the end-of-file byte costs memory"},
+        {"brain bigger than the memory left",
+         [](const fs::path& d) {
+             return test::TempDir::WriteFile(d / "answer.brain",
+                                             Utf8ToCp1251("ПРИВЕТ\n*\nПривет!\n%\n") + Repeated("FILLER LINE\n", 96u << 20));
+         },
+         SaysWithin(32u << 20, "привет"),
+         [](const std::string& o) {
+             return kAddressSanitizer ? o == "reply (lines kept) | reply (lines kept) | "
+                                      : o.starts_with("Out of memory (lines kept) | ");
+         },
+         "Out of memory, the lines read so far kept, and the program goes on"},
 
         // Sounds.
         {"sound missing", [](const fs::path& d) { return (d / "click.wav").string(); },

@@ -2,11 +2,14 @@
 //   play-sound cue FILE          plays FILE once
 //   play-sound cut LONG SHORT    plays LONG, 300 ms later opens and plays SHORT
 //   play-sound repeat FILE N     two players play FILE N times each
-// Prints one line per Play: "played" or "silent: <reason>".
+// Prints one line per Play: "played" or "silent: <reason>". After cue and
+// cut it runs until its standard input ends: the script listens to the sink
+// and lets it go once it has heard what it waits for.
 #include "Failure.h"
 #include "TMediaPlayer.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -26,12 +30,6 @@ void Play(kvarn::TMediaPlayer& player, const std::string& file)
         std::cout << "played" << std::endl;
     else
         std::cout << "silent: " << player.LastError() << std::endl;
-}
-
-int Milliseconds(const kvarn::TMediaPlayer& player)
-{
-    const kvarn::SoundData& sound = player.Sound();
-    return sound.sampleRate > 0 ? static_cast<int>(sound.Frames() * 1000 / sound.sampleRate) : 0;
 }
 
 // Runs `step` inside the event loop; a Failure ends the program with status 1.
@@ -48,8 +46,18 @@ void At(int ms, Step step)
     });
 }
 
-// Leaves time for the sound to reach the server before the player goes.
-constexpr int kDrainMs = 800;
+// Ends the event loop when standard input ends.
+void QuitAtEndOfInput(QCoreApplication& app)
+{
+    auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    QObject::connect(input, &QSocketNotifier::activated, [input] {
+        char bytes[256];
+        if (read(STDIN_FILENO, bytes, sizeof bytes) <= 0) {
+            input->setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
+}
 
 } // namespace
 
@@ -63,23 +71,19 @@ int main(int argc, char** argv)
     kvarn::TMediaPlayer& second = *secondPlayer;
 
     if (mode == "cue" && argc == 3) {
-        At(0, [&] {
-            Play(first, argv[2]);
-            At(Milliseconds(first) + kDrainMs, [] { QCoreApplication::quit(); });
-        });
+        At(0, [&] { Play(first, argv[2]); });
+        QuitAtEndOfInput(app);
     } else if (mode == "cut" && argc == 4) {
         At(0, [&] { Play(first, argv[2]); });
-        At(300, [&] {
-            Play(first, argv[3]);
-            At(Milliseconds(first) + kDrainMs, [] { QCoreApplication::quit(); });
-        });
+        At(300, [&] { Play(first, argv[3]); });
+        QuitAtEndOfInput(app);
     } else if (mode == "repeat" && argc == 4) {
         const int count = std::atoi(argv[3]);
         for (int i = 0; i < count; ++i) {
             At(i * 100, [&] { Play(first, argv[2]); });
             At(i * 100 + 50, [&] { Play(second, argv[2]); });
         }
-        At(count * 100 + kDrainMs, [] { QCoreApplication::quit(); });
+        At(count * 100, [] { QCoreApplication::quit(); });
     } else {
         std::cerr << "usage: play-sound cue FILE | cut LONG SHORT | repeat FILE COUNT" << std::endl;
         return 2;

@@ -45,23 +45,16 @@ start_pulse() {
   reader=$!
 }
 
-# Ends the server, so the pipe closes and the reader has all of it. The sink
-# writes in real time, silence too: once it has written a further 0.3 s, all
-# that was played before has reached the pipe.
+# Ends the server, so the pipe closes and the reader has all of it.
 stop_pulse() {
-  local want=$(($(stat -c %s "$T/out.raw") + 44100 * 2 * 3 / 10))
-  local deadline=$((SECONDS + 20))
-  until [ "$(stat -c %s "$T/out.raw")" -ge "$want" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the sink stopped writing to its pipe"
-    sleep 0.05
-  done
   timeout 5 pulseaudio -k >/dev/null 2>&1 || true
   timeout 10 tail --pid="$reader" -f /dev/null || fail "pipe reader did not end"
   reader=
 }
 
 # Prints: peak (0..1), seconds of loud samples, seconds from first to last
-# loud sample. Loud: above 3% of full scale.
+# loud sample, seconds written after the last loud sample. Loud: above 3% of
+# full scale.
 measure() {
   local peak
   peak=$(sox -t raw -r 44100 -e signed -b 16 -c 1 "$T/out.raw" -n stat 2>&1 |
@@ -69,7 +62,37 @@ measure() {
   od -An -v -t d2 -w2 "$T/out.raw" | awk -v peak="${peak:-0}" '
     { v = $1 < 0 ? -$1 : $1 }
     v > 983 { if (!first) first = NR; last = NR; loud++ }
-    END { printf "%s %.3f %.3f\n", peak, loud / 44100, first ? (last - first) / 44100 : 0 }'
+    END { printf "%s %.3f %.3f %.3f\n", peak, loud / 44100, first ? (last - first) / 44100 : 0, (NR - last) / 44100 }'
+}
+
+# True when the sink has written over LOUD seconds of loud samples, and half
+# a second after the last of them.
+heard() {
+  local peak loud span after
+  read -r peak loud span after < <(measure)
+  awk -v loud="$loud" -v after="$after" -v want="$1" 'BEGIN { exit !(loud > want && after > 0.5) }'
+}
+
+# play_until LOUD ARGS...: runs play-sound with ARGS until the sink has heard
+# over LOUD seconds of loud samples and quiet after them, or for at most
+# 30 s; prints what play-sound printed.
+play_until() {
+  local want=$1 status=0
+  shift
+  mkfifo "$T/input"
+  timeout 60 "$player" "$@" <"$T/input" >"$T/stdout" 2>"$T/stderr" &
+  local pid=$!
+  exec 3>"$T/input"
+  local deadline=$((SECONDS + 30))
+  until heard "$want" || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+  exec 3>&-
+  wait "$pid" || status=$?
+  rm "$T/input"
+  if [ "$status" -ne 0 ]; then
+    cat "$T/stderr" >&2
+    fail "play-sound $* ended with status $status"
+  fi
+  cat "$T/stdout"
 }
 
 # check NAME VALUE OP LIMIT
@@ -91,9 +114,9 @@ case $scenario in
 cue)
   # The click is 40 ms: it must be heard whole, not cut when the sink idles.
   start_pulse
-  run_player cue "$sounds/click.wav"
+  play_until 0.004 cue "$sounds/click.wav"
   stop_pulse
-  read -r peak loud span < <(measure)
+  read -r peak loud span _ < <(measure)
   echo "click: peak $peak, loud ${loud}s, span ${span}s"
   grep -qx played "$T/stdout" || fail "the click was not played"
   check "peak" "$peak" ">" 0.25
@@ -103,9 +126,9 @@ cue)
 cut)
   sox -D -R -n -r 44100 -b 16 -c 1 "$T/long.wav" synth 4 sine 440 vol 0.5
   start_pulse
-  run_player cut "$T/long.wav" "$sounds/info.wav"
+  play_until 0.5 cut "$T/long.wav" "$sounds/info.wav"
   stop_pulse
-  read -r peak loud span < <(measure)
+  read -r peak loud span _ < <(measure)
   echo "4 s tone cut by the chime: peak $peak, loud ${loud}s, span ${span}s"
   [ "$(grep -cx played "$T/stdout")" -eq 2 ] || fail "both sounds should have played"
   check "peak" "$peak" ">" 0.3

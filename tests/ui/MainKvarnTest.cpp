@@ -89,9 +89,9 @@ private slots:
         auto form = MakeForm(nullptr);
         dir->Write("brain/answer.brain", Utf8ToCp1251(kBrain));
         clock.Set(test::FixedClock::ForIndex(3, 10));
-        form = std::make_unique<TForm1>(random, errors, (dir->Path() / "brain/answer.brain").string());
         errors.messages.clear();
-        QVERIFY(errors.messages.empty());
+        form = std::make_unique<TForm1>(random, errors, (dir->Path() / "brain/answer.brain").string());
+        QCOMPARE(errors.messages, std::vector<std::string>{}); // a readable brain: start-up reports nothing
         QCOMPARE(form->Label1->text(), Qt1251(Greetings(), 3));
         QCOMPARE(form->size(), QSize(162, 251));
         QVERIFY(form->windowFlags().testFlag(Qt::FramelessWindowHint));
