@@ -1,10 +1,11 @@
 // Plays through the real Qt output, for sound-e2e.sh:
 //   play-sound cue FILE          plays FILE once
-//   play-sound cut LONG SHORT    plays LONG, 300 ms later opens and plays SHORT
+//   play-sound cut LONG SHORT    plays LONG; a line on standard input opens
+//                                and plays SHORT on the same player
 //   play-sound repeat FILE N     two players play FILE N times each
 // Prints one line per Play: "played" or "silent: <reason>". After cue and
 // cut it runs until its standard input ends: the script listens to the sink
-// and lets it go once it has heard what it waits for.
+// and goes on once it has heard what it waits for.
 #include "Failure.h"
 #include "TMediaPlayer.h"
 
@@ -46,16 +47,23 @@ void At(int ms, Step step)
     });
 }
 
-// Ends the event loop when standard input ends.
-void QuitAtEndOfInput(QCoreApplication& app)
+// Calls `onLine` for each line of standard input, and ends the event loop
+// when the input ends.
+template <typename OnLine>
+void FollowInput(QCoreApplication& app, OnLine onLine)
 {
     auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
-    QObject::connect(input, &QSocketNotifier::activated, [input] {
+    QObject::connect(input, &QSocketNotifier::activated, [input, onLine] {
         char bytes[256];
-        if (read(STDIN_FILENO, bytes, sizeof bytes) <= 0) {
+        const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got <= 0) {
             input->setEnabled(false);
             QCoreApplication::quit();
+            return;
         }
+        for (ssize_t i = 0; i < got; ++i)
+            if (bytes[i] == '\n')
+                onLine();
     });
 }
 
@@ -72,11 +80,10 @@ int main(int argc, char** argv)
 
     if (mode == "cue" && argc == 3) {
         At(0, [&] { Play(first, argv[2]); });
-        QuitAtEndOfInput(app);
+        FollowInput(app, [] {});
     } else if (mode == "cut" && argc == 4) {
         At(0, [&] { Play(first, argv[2]); });
-        At(300, [&] { Play(first, argv[3]); });
-        QuitAtEndOfInput(app);
+        FollowInput(app, [&] { At(0, [&] { Play(first, argv[3]); }); });
     } else if (mode == "repeat" && argc == 4) {
         const int count = std::atoi(argv[3]);
         for (int i = 0; i < count; ++i) {

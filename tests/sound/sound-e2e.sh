@@ -10,6 +10,7 @@ mkdir -m 700 "$T/xdg" "$T/home"
 export XDG_RUNTIME_DIR=$T/xdg HOME=$T/home QT_QPA_PLATFORM=offscreen
 unset PULSE_SERVER PULSE_SINK DISPLAY WAYLAND_DISPLAY
 reader=
+player_pid=
 
 cleanup() {
   if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
@@ -20,6 +21,7 @@ cleanup() {
     kill -9 "$pid" 2>/dev/null || true
   fi
   [ -z "$reader" ] || kill "$reader" 2>/dev/null || true
+  [ -z "$player_pid" ] || kill "$player_pid" 2>/dev/null || true
   rm -rf "$T"
 }
 trap cleanup EXIT
@@ -65,32 +67,41 @@ measure() {
     END { printf "%s %.3f %.3f %.3f\n", peak, loud / 44100, first ? (last - first) / 44100 : 0, (NR - last) / 44100 }'
 }
 
-# True when the sink has written over LOUD seconds of loud samples, and half
-# a second after the last of them.
+# heard LOUD [AFTER]: true when the sink has written over LOUD seconds of
+# loud samples, and over AFTER seconds after the last of them.
 heard() {
   local peak loud span after
   read -r peak loud span after < <(measure)
-  awk -v loud="$loud" -v after="$after" -v want="$1" 'BEGIN { exit !(loud > want && after > 0.5) }'
+  awk -v loud="$loud" -v after="$after" -v want="$1" -v quiet="${2:-0}" \
+    'BEGIN { exit !(loud > want && after >= quiet) }'
 }
 
-# play_until LOUD ARGS...: runs play-sound with ARGS until the sink has heard
-# over LOUD seconds of loud samples and quiet after them, or for at most
-# 30 s; prints what play-sound printed.
-play_until() {
-  local want=$1 status=0
-  shift
-  mkfifo "$T/input"
-  timeout 60 "$player" "$@" <"$T/input" >"$T/stdout" 2>"$T/stderr" &
-  local pid=$!
-  exec 3>"$T/input"
+# wait_heard LOUD [AFTER]: waits until `heard LOUD AFTER`, for at most 30 s.
+wait_heard() {
   local deadline=$((SECONDS + 30))
-  until heard "$want" || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+  until heard "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 0 # the checks below say what was heard
+    sleep 0.1
+  done
+}
+
+# Starts play-sound with the given arguments in the background; a line on
+# file descriptor 3 plays its next sound, closing it ends the player.
+start_player() {
+  mkfifo "$T/input"
+  timeout 90 "$player" "$@" <"$T/input" >"$T/stdout" 2>"$T/stderr" &
+  player_pid=$!
+  exec 3>"$T/input"
+}
+
+# Ends the player; prints what it printed.
+end_player() {
+  local status=0
   exec 3>&-
-  wait "$pid" || status=$?
-  rm "$T/input"
+  wait "$player_pid" || status=$?
   if [ "$status" -ne 0 ]; then
     cat "$T/stderr" >&2
-    fail "play-sound $* ended with status $status"
+    fail "play-sound ended with status $status"
   fi
   cat "$T/stdout"
 }
@@ -114,7 +125,9 @@ case $scenario in
 cue)
   # The click is 40 ms: it must be heard whole, not cut when the sink idles.
   start_pulse
-  play_until 0.004 cue "$sounds/click.wav"
+  start_player cue "$sounds/click.wav"
+  wait_heard 0.004 0.5
+  end_player
   stop_pulse
   read -r peak loud span _ < <(measure)
   echo "click: peak $peak, loud ${loud}s, span ${span}s"
@@ -126,14 +139,18 @@ cue)
 cut)
   sox -D -R -n -r 44100 -b 16 -c 1 "$T/long.wav" synth 4 sine 440 vol 0.5
   start_pulse
-  play_until 0.5 cut "$T/long.wav" "$sounds/info.wav"
+  start_player cut "$T/long.wav" "$sounds/info.wav"
+  wait_heard 0.2
+  echo >&3 # the chime, while the tone is heard
+  wait_heard 0.5 0.5
+  end_player
   stop_pulse
   read -r peak loud span _ < <(measure)
   echo "4 s tone cut by the chime: peak $peak, loud ${loud}s, span ${span}s"
   [ "$(grep -cx played "$T/stdout")" -eq 2 ] || fail "both sounds should have played"
   check "peak" "$peak" ">" 0.3
   check "loud time" "$loud" ">" 0.5
-  check "span" "$span" "<" 1.5
+  check "span" "$span" "<" 3.5 # uncut, the tone alone lasts 4 s
   ;;
 no-server)
   # Nothing at the socket: Qt gives up at once. A refused TCP connection:
