@@ -7,7 +7,7 @@ start_x
 
 cd "$E2E_TMP"
 write_brain brain/answer.brain <<'BRAIN'
-ПРИВЕТ
+HELLO
 *
 Здравствуй, дорогой друг! Как поживаешь?
 %
@@ -36,7 +36,7 @@ pass "shaped: picture pixels hit, green ones fall through"
 xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not stay-on-top: $(xprop -id "$W" _NET_WM_STATE)"
 pass "stay-on-top state set"
 
-answer_changes_bubble "$W" "привет"
+answer_changes_bubble "$W" "hello"
 pass "Enter changes the bubble ($BUBBLE_DIFF pixels)"
 
 # Up and to the right until the window is partly above the screen's top edge.

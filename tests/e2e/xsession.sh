@@ -122,7 +122,9 @@ bubble_changed() {
 }
 
 # answer_changes_bubble W PHRASE: types the phrase into window W's input strip
-# and presses Enter; fails unless the bubble changes.
+# and presses Enter; fails unless the bubble changes. Latin letters only: xdotool
+# types others by remapping a key for each, and a loaded program may read the
+# key before the new mapping (the window's tests type Cyrillic themselves).
 answer_changes_bubble() {
   bubble "$1" before
   click_in "$1" "${INPUT_AT[@]}"

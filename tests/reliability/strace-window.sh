@@ -26,7 +26,7 @@ strace -f -qq -s 4096 -e trace="$TRACED_CALLS" -o "$E2E_TMP/trace" "$KVARN" >"$E
 TRACED=$!
 E2E_PIDS+=($TRACED)
 W=$(wait_window "$CHARACTER_SIZE") || fail "the window did not appear"
-answer_changes_bubble "$W" "привет, как дела?"
+answer_changes_bubble "$W" "hello, how are you?"
 click_in "$W" "${CLOSE_AT[@]}"
 wait_exit "$TRACED" || fail "click on x did not end the program"
 wait "$TRACED" || fail "the program ended with status $?: $(cat "$E2E_TMP/kvarn.log")"

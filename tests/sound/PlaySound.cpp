@@ -34,10 +34,12 @@ void Play(kvarn::TMediaPlayer& player, const std::string& file)
 }
 
 // Runs `step` inside the event loop; a Failure ends the program with status 1.
+// Precise: Qt makes timers of over two seconds coarse, and those may come
+// out of order.
 template <typename Step>
 void At(int ms, Step step)
 {
-    QTimer::singleShot(ms, [step] {
+    QTimer::singleShot(ms, Qt::PreciseTimer, [step] {
         try {
             step();
         } catch (const kvarn::Failure& failure) {
