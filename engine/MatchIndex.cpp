@@ -272,7 +272,7 @@ void MatchIndex::CollectTagged(const Substring& substring, std::uint32_t below, 
 
 std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, std::string_view phrase) const
 {
-    if (scanOnly_ || indexed_ != store.Count() || HasLowerCase1251(phrase))
+    if (scanOnly_ || !Covers(store) || HasLowerCase1251(phrase))
         return FindFirstOccurringLine(store, phrase);
 
     const std::size_t length = phrase.size();

@@ -99,6 +99,7 @@ end_player() {
   local status=0
   exec 3>&-
   wait "$player_pid" || status=$?
+  rm -f "$T/input"
   if [ "$status" -ne 0 ]; then
     cat "$T/stderr" >&2
     fail "play-sound ended with status $status"
@@ -111,14 +112,10 @@ check() {
   awk -v v="$2" -v l="$4" "BEGIN { exit !(v $3 l) }" || fail "$1 is $2, expected $3 $4"
 }
 
+# Plays with play-sound until it ends by itself; prints what it printed.
 run_player() {
-  local status=0
-  timeout 30 "$player" "$@" >"$T/stdout" 2>"$T/stderr" || status=$?
-  if [ "$status" -ne 0 ]; then
-    cat "$T/stderr" >&2
-    fail "play-sound $* ended with status $status"
-  fi
-  cat "$T/stdout"
+  start_player "$@"
+  end_player
 }
 
 case $scenario in
