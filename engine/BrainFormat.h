@@ -15,6 +15,17 @@ inline constexpr char kEndOfFileMark = 0x1A;
 // Lines holding "\\" or "---" are comments and never reach the store.
 bool IsCommentLine(std::string_view line);
 
+// Comments that say something of the entry after them: "\\! urgent" lets its
+// answers through whatever the mood; "\\! stems" and "\\! guarded" are for the
+// checker (its short keywords are meant; no harmless word may reach it).
+inline constexpr std::string_view kUrgentMark = "\\\\! urgent";
+inline constexpr std::string_view kStemsMark = "\\\\! stems";
+inline constexpr std::string_view kGuardedMark = "\\\\! guarded";
+inline bool IsUrgentMark(std::string_view line)
+{
+    return line.starts_with(kUrgentMark);
+}
+
 // An entry is keyword lines, a line that is exactly "*", answer lines and a
 // line that is exactly "%".
 inline constexpr std::string_view kStarLine = "*";

@@ -59,9 +59,13 @@ void Conversation::LoadBrainFile()
     try {
         while (!brainFile_.AtEnd()) {
             const std::string_view brainLine = brainFile_.ReadLine();
-            if (IsCommentLine(brainLine))
+            if (IsCommentLine(brainLine)) {
+                urgent_.Comment(brainLine);
                 continue;
+            }
+            const std::size_t firstRow = store_.Count();
             store_.Append(brainLine);
+            urgent_.Stored(brainLine, firstRow, store_.Count());
             if (!fileLines_.empty())
                 fileLines_.resize(store_.Count(), brainFile_.LineNumber());
         }
@@ -117,7 +121,10 @@ std::string Conversation::ChooseReply(std::string_view phrase, ReplyTrace* trace
     const bool marked = IsMarkedAnswer(answer);
 
     std::string reply;
-    if (mood_.Forgiving) {
+    if (urgent_.Holds(star)) {
+        reply = ShownAnswer(answer);
+        mood_ = {};
+    } else if (mood_.Forgiving) {
         reply = Draw(ForgivePhrases());
         mood_ = {};
     } else if (mood_.Offended) {

@@ -6,6 +6,7 @@
 #include "LineStore.h"
 #include "MatchIndex.h"
 #include "RandomSource.h"
+#include "UrgentEntries.h"
 
 #include <cstddef>
 #include <optional>
@@ -62,7 +63,8 @@ public:
     // file is not open, a read fails or memory runs out (lines read before stay).
     void LoadBrainFile();
 
-    // Matches an upper-cased phrase, draws the reply and steps the mood.
+    // Matches an upper-cased phrase, draws the reply and steps the mood. An
+    // urgent entry's answer is given whatever the mood, and calms it.
     std::string ChooseReply(std::string_view phrase, ReplyTrace* trace = nullptr);
 
     // What Enter does with a non-empty phrase: upper-case it into UserPhrase,
@@ -98,6 +100,7 @@ private:
     BrainFile brainFile_;
     LineStore store_;
     MatchIndex index_;
+    UrgentEntries urgent_;
     Mood mood_;
     std::string userPhrase_;
     std::vector<std::size_t> fileLines_; // empty unless kept

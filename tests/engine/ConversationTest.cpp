@@ -59,6 +59,12 @@ const char* const kFixtureBrain =
     "КЛЮЧ ОТВЕТ\n"
     "*\n"
     "ОТВЕТ\n"
+    "%\n"
+    "\\\\! urgent\n"
+    "\n"
+    "ПЛОХО МНЕ\n"
+    "*\n"
+    "Я с вами.\n"
     "%\n";
 
 class ConversationTest : public ::testing::Test {
@@ -158,6 +164,10 @@ TEST_F(ConversationTest, MoodFollowsItsTable)
         {forgiving, "привет", forgive, calm},
         {forgiving, "дурак", forgive, calm},
         {forgiving, "нечто", dontKnow, forgiving},
+        // A person in distress is never met with a sulk.
+        {calm, "плохо мне", "Я с вами.", calm},
+        {offended, "плохо мне", "Я с вами.", calm},
+        {forgiving, "плохо мне", "Я с вами.", calm},
     };
     for (const auto& c : cases) {
         conversation.ResetMood();

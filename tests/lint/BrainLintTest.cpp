@@ -104,6 +104,9 @@ const std::vector<Case> kCases = {
     {"AnswerWithoutLowerCase",
      "ПРИВЕТ\n*\nOK!\nПРИВЕТ!\n%\nПОКА\n*\nПока.\n%\n", // "ПРИВЕТ!" holds an earlier line: it never matches
      {{3, W, "answer \"OK!\" has no lower-case letters, so it matches phrases holding it: they go to the entry at line 6"}}},
+    {"OffenceInUrgentEntry",
+     "ДУРАК\n*\nmКак грубо!\n%\n\\\\! urgent\nБЕДА\n*\nmНе ко мне.\nЯ с вами.\n%\n",
+     {{8, E, "answer \"mНе ко мне.\" takes offence in an urgent entry"}}},
     {"CyrillicMark", "ДУРАК\n*\nмКак грубо!\n%\n", {{3, W, "starts with the Cyrillic letter \"м\": the offence mark is the Latin \"m\""}}},
     {"WideAnswer", kWideBrain, {{3, W, "line is wider than the text box: it is stored as 2 lines, each drawn as an answer of its own"}}},
 

@@ -6,6 +6,7 @@
 #include "Conversation.h"
 #include "Failure.h"
 #include "MatchIndex.h"
+#include "UrgentEntries.h"
 #include "LineStore.h"
 
 #include <algorithm>
@@ -23,10 +24,6 @@ constexpr std::size_t kShortKeyword = 3; // this short, a keyword fires inside o
 constexpr std::size_t kQuoteLimit = 40;
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr std::string_view kSampleMark = "\\\\>";
-// Before an entry: its short keywords are stems or last-resort words on purpose.
-constexpr std::string_view kStemsMark = "\\\\! stems";
-// Before an entry: no harmless word may reach it (the word sweep checks).
-constexpr std::string_view kGuardedMark = "\\\\! guarded";
 
 bool IsBlank(char c)
 {
@@ -175,10 +172,12 @@ private:
                 CheckBytes(number, line);
                 if (IsCommentLine(line)) {
                     comments_.push_back(ReadComment(number, store_.Count(), line));
+                    urgent_.Comment(line);
                     continue;
                 }
                 const std::size_t before = store_.Count();
                 store_.Append(line);
+                urgent_.Stored(line, before, store_.Count());
                 fileLine_.resize(store_.Count(), number);
                 if (store_.Count() - before > 1)
                     wide_.push_back({number, before, store_.Count() - before});
@@ -397,6 +396,10 @@ private:
             if (answer.empty() || IsStarLine(answer))
                 continue;
             const std::size_t line = FileLine(row);
+            if (IsMarkedAnswer(answer) && urgent_.Holds(entry.star))
+                Error(line, "answer " + Quote(answer) +
+                                " takes offence in an urgent entry: these answers are given whatever the mood, "
+                                "and never offend");
             if (answer.size() > 1 && static_cast<unsigned char>(answer[0]) == 0xEC &&
                 IsCapital(static_cast<unsigned char>(answer[1])))
                 Warning(line, "answer " + Quote(answer) +
@@ -487,6 +490,7 @@ private:
     std::string path_;
     Report report_;
     LineStore store_;
+    UrgentEntries urgent_;
     std::vector<std::size_t> fileLine_ = {0}; // per store row; row 0 is the store's own empty line
     std::vector<Role> roles_;
     std::vector<std::size_t> nextStar_; // per row: the first "*" at or after it

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kvarn {
+
+// The entries a "\\! urgent" comment stands before: their answers are given
+// whatever the mood, so that a person in distress is never met with a sulk.
+// Fed the brain's lines in order as they are read; rows are the store's.
+class UrgentEntries {
+public:
+    // A comment line, which may be the mark.
+    void Comment(std::string_view line);
+    // A kept line, stored as rows [firstRow, endRow).
+    void Stored(std::string_view line, std::size_t firstRow, std::size_t endRow);
+    // Whether a store row lies inside an urgent entry.
+    bool Holds(std::size_t row) const;
+
+private:
+    enum class State { Outside, Marked, Inside };
+    State state_ = State::Outside;
+    std::vector<std::pair<std::size_t, std::size_t>> rows_; // [first, end), ascending
+};
+
+} // namespace kvarn
