@@ -6,7 +6,7 @@ icon is installed in).
 The artwork is generated rather than hand-edited so it can be rebuilt byte
 for byte and so the window-shape checks below run every time it changes.
 
-    python3 tools/draw_picture.py [output-dir]   (default: ui/ of this repository)
+    python3 scripts/draw_picture.py [output-dir]   (default: ui/ of this repository)
 """
 
 import math
