@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draw the character picture (ui/picture.bmp) and the icon (ui/icon.png, 48
-pixels, built into the program; ui/icons/SIZE.png, the sizes the menu entry's
-icon is installed in).
+"""Draw the character picture (ui/picture.bmp), the faces drawn over it when
+he sulks or speaks (ui/face/*.png, each placed by its PNG offset), and the
+icon (ui/icon.png, 48 pixels, built into the program; ui/icons/SIZE.png, the
+sizes the menu entry's icon is installed in).
 
 The artwork is generated rather than hand-edited so it can be rebuilt byte
 for byte and so the window-shape checks below run every time it changes.
@@ -224,6 +225,123 @@ STRIP = dict(line=(58, 58, 66), light=(214, 214, 222), lowlight=(176, 176, 186),
 CX = 88.0          # the head's centre line (pixel 82..93 is symmetric about it)
 
 
+# --------------------------------------------------------------------------
+# The features his face moves: the eyes with their brows, and the mouth.
+# The picture shows him calm with the mouth as MOUTHS['calm'][0]; the other
+# faces differ from it only in these sprites, all of them inside the face.
+
+MOODS = ('calm', 'sulking')
+
+EYE_PAL = {'K': (40, 24, 26), 'W': WHITE, 'I': (76, 142, 230), 'i': (34, 78, 168),
+           'P': (18, 16, 30), 'H': WHITE, 'k': SKIN['deep'], 'l': SKIN['mid'],
+           'B': HAIR['deep'], 'b': HAIR['shade']}
+# The eye on the left (the other is it mirrored) and each brow as (x, y, rows).
+EYES = {
+    # the upper lid heavier at the outer corner; the brow on the right
+    # raised, he knows better
+    'calm': dict(eye=['.KKKK.',
+                      'KKWWWK',
+                      'KWIIiK',
+                      'KIHPiK',
+                      'KiPPiK',
+                      'kWiiWk',
+                      '.kkkk.'],
+                 brows=[(74, 99, ['...bBBBb.',
+                                  '.bBBBBBBB',
+                                  'BBb......']),
+                        (92, 97, ['...bBBb..',
+                                  '.bBBBBBBb',
+                                  'BBb....bB',
+                                  '........B'])]),
+    # lids half down, brows drawn down together over the nose
+    'sulking': dict(eye=['.KKKK.',
+                         'KllllK',
+                         'KKKKKK',
+                         'KIHPiK',
+                         'KiPPiK',
+                         'kWiiWk',
+                         '.kkkk.'],
+                    brows=[(74, 99, ['BBb......',
+                                     '.bBBBb...',
+                                     '...bBBBBb',
+                                     '......bBB']),
+                           (93, 99, ['......bBB',
+                                     '...bBBBBb',
+                                     '.bBBBb...',
+                                     'BBb......'])]),
+}
+
+MOUTH_PAL = {'K': (96, 32, 34), 'T': WHITE, 't': (220, 222, 232), 'R': (170, 50, 62),
+             'r': (226, 112, 112), 'D': TIE['line'], 'c': SKIN['deep'], 'm': SKIN['shade']}
+# Each mood's mouth from closed (0) through half open (1) to open (2), as
+# sprites at (80, 113); the jaw drops as the mouth opens.
+MOUTHS = {
+    # a confident grin, lifted a little more on his left
+    'calm': [['..............c.',
+              'c............Kc.',
+              '.KKKKKKKKKKKKK..',
+              '.KTTTTTTTTTTTK..',
+              '..KtTTTTTTTtK...',
+              '...KRRrrrRRK....',
+              '....KKKKKKK.....',
+              '.....mmmmm......'],
+             ['..............c.',
+              'c............Kc.',
+              '.KKKKKKKKKKKKK..',
+              '.KTTTTTTTTTTTK..',
+              '..KtTTTTTTTtK...',
+              '..KDDDDDDDDDK...',
+              '...KRRrrrRRK....',
+              '....KKKKKKK.....',
+              '.....mmmmm......'],
+             ['..............c.',
+              'c............Kc.',
+              '.KKKKKKKKKKKKK..',
+              '.KTTTTTTTTTTTK..',
+              '.KDtTTTTTTTtDK..',
+              '.KDDDDDDDDDDDK..',
+              '..KDDDDDDDDDK...',
+              '..KDRRrrrRRDK...',
+              '...KKKKKKKKK....',
+              '....mmmmmmm.....']],
+    # sulking, the corners turned down over a pouting lower lip
+    'sulking': [['................',
+                 '................',
+                 '.....KKKKKK.....',
+                 '...KK......KK...',
+                 '..K..........K..',
+                 '.....mmmmmm.....'],
+                ['................',
+                 '................',
+                 '.....KKKKKK.....',
+                 '...KKDDDDDDKK...',
+                 '..KDDDRrrRDDDK..',
+                 '...KKKKKKKKKK...',
+                 '.....mmmmmm.....'],
+                ['................',
+                 '................',
+                 '.....KKKKKK.....',
+                 '...KKDDDDDDKK...',
+                 '..KDDDDDDDDDDK..',
+                 '..KDDDDDDDDDDK..',
+                 '..KDDDRrrRDDDK..',
+                 '...KKKKKKKKKK...',
+                 '.....mmmmmm.....']],
+}
+MOUTH_AT = (80, 113)
+
+
+def draw_features(cv, eyes, mouth):
+    """The eyes and brows of mood `eyes`, the mouth (mood, level) `mouth`."""
+    look = EYES[eyes]
+    sprite(cv, 77, 103, look['eye'], EYE_PAL)
+    sprite(cv, 93, 103, [r[::-1] for r in look['eye']], EYE_PAL)
+    for x, y, rows in look['brows']:
+        sprite(cv, x, y, rows, EYE_PAL)
+    mood, level = mouth
+    sprite(cv, MOUTH_AT[0], MOUTH_AT[1], MOUTHS[mood][level], MOUTH_PAL)
+
+
 def figure_spans():
     """Left/right columns of the figure's body rows, neck to input strip."""
     left = catmull([(73.5, 120.0), (66.0, 124.5), (56.0, 127.5), (42.0, 132.0),
@@ -342,7 +460,7 @@ def near_edge(region, x, y, dx, dy, n):
     return False
 
 
-def draw_figure(cv):
+def draw_figure(cv, eyes, mouth):
     spans = figure_spans()
     body = lambda x, y: y in spans and spans[y][0] <= x <= spans[y][1]
 
@@ -565,7 +683,7 @@ def draw_figure(cv):
     cv.paint(cuff, o(cuff_shade, SHIRT), (48, 170, 70, 205))
     cv.paint(ear_l, o(ear_shade(ear_cx), SKIN), (60, 98, 78, 116))
     cv.paint(ear_r, o(ear_shade(2 * CX - ear_cx), SKIN), (98, 98, 116, 116))
-    cv.paint(face, o(skin_shade, SKIN), (60, 85, 116, 126))
+    cv.face = cv.paint(face, o(skin_shade, SKIN), (60, 85, 116, 126))
     cv.paint(hair_front, o(hair_shade, HAIR, 'hair'), (60, 80, 116, 112))
 
     # ---------------------------------------------------------------- details
@@ -599,28 +717,6 @@ def draw_figure(cv):
             if cv.owner[y0][x] == cv.owner[225][60]:
                 cv.set(x, y0, SUIT['line'])
                 cv.set(x, y0 + 1, SUIT['light'] if x < 88 else SUIT['base'])
-    # eyes: the upper lid is heavier at the outer corner
-    pal = {'K': (40, 24, 26), 'W': WHITE,
-           'I': (76, 142, 230), 'i': (34, 78, 168), 'P': (18, 16, 30),
-           'H': WHITE, 'k': SKIN['deep']}
-    eye = ['.KKKK.',
-           'KKWWWK',
-           'KWIIiK',
-           'KIHPiK',
-           'KiPPiK',
-           'kWiiWk',
-           '.kkkk.']
-    sprite(cv, 77, 103, eye, pal)
-    sprite(cv, 93, 103, [r[::-1] for r in eye], pal)
-    # brows: the right one raised, he knows better
-    bpal = {'B': HAIR['deep'], 'b': HAIR['shade']}
-    sprite(cv, 74, 99, ['...bBBBb.',
-                        '.bBBBBBBB',
-                        'BBb......'], bpal)
-    sprite(cv, 92, 97, ['...bBBb..',
-                        '.bBBBBBBb',
-                        'BBb....bB',
-                        '........B'], bpal)
     npal = {'s': SKIN['shade'], 'm': SKIN['mid'], 'd': SKIN['deep'], 'h': SKIN['hi']}
     sprite(cv, 86, 106, ['...m..',
                          '...s..',
@@ -628,31 +724,26 @@ def draw_figure(cv):
                          '..h.s.',
                          '.mh.ss',
                          '..dds.'], npal)
-    # a confident grin, lifted a little more on his left
-    mpal = {'K': (96, 32, 34), 'T': WHITE, 't': (220, 222, 232), 'R': (170, 50, 62),
-            'r': (226, 112, 112), 'c': SKIN['deep'], 'm': SKIN['shade']}
-    sprite(cv, 80, 113, ['..............c.',
-                         'c............Kc.',
-                         '.KKKKKKKKKKKKK..',
-                         '.KTTTTTTTTTTTK..',
-                         '..KtTTTTTTTtK...',
-                         '...KRRrrrRRK....',
-                         '....KKKKKKK.....',
-                         '.....mmmmm......'], mpal)
     for x, y in ((72, 111), (73, 111), (74, 112), (101, 111), (102, 111), (100, 112)):
         cv.set(x, y, SKIN['blush'])
     # the parting
     for x, y in curve_pixels([(79.5, 83.5), (79.0, 87.0), (78.3, 91.0)]):
         cv.set(x, y, HAIR['line'])
+    draw_features(cv, eyes, mouth)
     return spans
 
 
-def draw_picture():
+def paint_picture(eyes='calm', mouth=('calm', 0)):
+    """The canvas of the picture with the given face (see draw_features)."""
     cv = Canvas(W, H)
     draw_bubble(cv)
-    draw_figure(cv)
+    draw_figure(cv, eyes, mouth)
     draw_strip(cv)
-    return cv.render()
+    return cv
+
+
+def draw_picture(eyes='calm', mouth=('calm', 0)):
+    return paint_picture(eyes, mouth).render()
 
 
 # --------------------------------------------------------------------------
@@ -774,6 +865,90 @@ def check_picture(img):
 
 
 # --------------------------------------------------------------------------
+# The other faces, as overlays the window draws over the picture: each the
+# rectangle of the picture that holds all its differences from it. The eyes
+# of a mood and its mouths lie apart, so that any mouth goes with the eyes.
+
+def overlay(picture, face):
+    """(x, y, rows): the smallest rectangle of `face` that differs from `picture`."""
+    changed = [(x, y) for y in range(H) for x in range(W) if face[y][x] != picture[y][x]]
+    assert changed, 'a face like the picture\'s'
+    x0, x1 = min(x for x, _ in changed), max(x for x, _ in changed)
+    y0, y1 = min(y for _, y in changed), max(y for _, y in changed)
+    return x0, y0, [row[x0:x1 + 1] for row in face[y0:y1 + 1]]
+
+
+def face_overlays(picture):
+    """{name: overlay}: eyes-MOOD for each mood but calm, mouth-MOOD-LEVEL
+    for each mouth but the picture's own."""
+    overlays = {}
+    for mood in MOODS:
+        if mood != 'calm':
+            overlays['eyes-' + mood] = overlay(picture, draw_picture(eyes=mood))
+        for level in range(len(MOUTHS[mood])):
+            if (mood, level) != ('calm', 0):
+                overlays['mouth-%s-%d' % (mood, level)] = overlay(picture, draw_picture(mouth=(mood, level)))
+    return overlays
+
+
+def compose(picture, *overlays):
+    img = [list(row) for row in picture]
+    for x0, y0, rows in overlays:
+        for dy, row in enumerate(rows):
+            img[y0 + dy][x0:x0 + len(row)] = row
+    return img
+
+
+def check_faces(picture, overlays):
+    """Every face keeps the window's shape: overlays change only pixels inside
+    the face (its skin and the features on it, not its outline), and the eyes
+    and the mouths of a mood compose to that mood's whole face."""
+    cv = paint_picture()
+    owner = cv.owner
+
+    def inside_face(x, y):
+        return all(owner[ny][nx] == cv.face for nx, ny in ((x, y), (x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)))
+
+    for name, (x0, y0, rows) in overlays.items():
+        for dy, row in enumerate(rows):
+            for dx, rgb in enumerate(row):
+                x, y = x0 + dx, y0 + dy
+                assert rgb != KEY, (name, 'key colour', x, y)
+                assert rgb == picture[y][x] or inside_face(x, y), (name, 'outside the face', x, y)
+
+    def box(o):
+        return o[0], o[1], o[0] + len(o[2][0]), o[1] + len(o[2])
+    for eyes in (o for n, o in overlays.items() if n.startswith('eyes-')):
+        for mouth in (o for n, o in overlays.items() if n.startswith('mouth-')):
+            ex0, ey0, ex1, ey1 = box(eyes)
+            mx0, my0, mx1, my1 = box(mouth)
+            assert ex1 <= mx0 or mx1 <= ex0 or ey1 <= my0 or my1 <= ey0, 'eyes and mouth overlap'
+    for mood in MOODS:
+        eyes = [overlays['eyes-' + mood]] if mood != 'calm' else []
+        for level in range(len(MOUTHS[mood])):
+            mouth = overlays.get('mouth-%s-%d' % (mood, level))
+            whole = draw_picture(eyes=mood, mouth=(mood, level))
+            assert compose(picture, *eyes, *([mouth] if mouth else [])) == whole, (mood, level)
+
+
+def picture_files():
+    """{path under ui/: bytes}: the picture and the faces drawn over it."""
+    img = draw_picture()
+    rects, sizes = check_picture(img)
+    print('picture: %d runs, first %s, last %s' % (len(rects), rects[0], rects[-1]))
+    print('pieces (pixels): bubble %d, figure %d' % (sizes[0], sizes[1]))
+    data = bmp_bytes(img)
+    assert len(data) == 122542, len(data)
+    files = {'picture.bmp': data}
+    overlays = face_overlays(img)
+    check_faces(img, overlays)
+    for name, (x, y, rows) in overlays.items():
+        files['face/%s.png' % name] = png_bytes(rows, len(rows[0]), len(rows), (x, y))
+        print('face/%s.png: %dx%d at %d,%d' % (name, len(rows[0]), len(rows), x, y))
+    return files
+
+
+# --------------------------------------------------------------------------
 # File writers
 
 def bmp_bytes(img):
@@ -792,17 +967,21 @@ def bmp_bytes(img):
     return head + info + bytes(data)
 
 
-def png_bytes(rgba, w, h):
+def png_bytes(pixels, w, h, offset=None):
+    """RGBA rows (4-tuples) or opaque RGB ones (3-tuples). An `offset` (x, y)
+    places the image on a larger one (the oFFs chunk, in pixels)."""
     def chunk(tag, body):
         return (struct.pack('>I', len(body)) + tag + body
                 + struct.pack('>I', zlib.crc32(tag + body) & 0xffffffff))
+    colour_type = 6 if len(pixels[0][0]) == 4 else 2
     raw = bytearray()
     for y in range(h):
         raw.append(0)
         for x in range(w):
-            raw += bytes(rgba[y][x])
+            raw += bytes(pixels[y][x])
     return (b'\x89PNG\r\n\x1a\n'
-            + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
+            + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, colour_type, 0, 0, 0))
+            + (chunk(b'oFFs', struct.pack('>iiB', offset[0], offset[1], 0)) if offset else b'')
             + chunk(b'IDAT', zlib.compress(bytes(raw), 9))
             + chunk(b'IEND', b''))
 
@@ -957,22 +1136,14 @@ def draw_icon(size=48, ss=4):
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     out = argv[1] if len(argv) > 1 else os.path.join(here, os.pardir, 'ui')
-    os.makedirs(out, exist_ok=True)
-    img = draw_picture()
-    rects, sizes = check_picture(img)
-    data = bmp_bytes(img)
-    assert len(data) == 122542, len(data)
-    with open(os.path.join(out, 'picture.bmp'), 'wb') as f:
-        f.write(data)
-    icon = draw_icon()
-    with open(os.path.join(out, 'icon.png'), 'wb') as f:
-        f.write(png_bytes(icon, 48, 48))
-    os.makedirs(os.path.join(out, 'icons'), exist_ok=True)
+    files = picture_files()
+    files['icon.png'] = png_bytes(draw_icon(), 48, 48)
     for size in ICON_SIZES:
-        with open(os.path.join(out, 'icons', '%d.png' % size), 'wb') as f:
-            f.write(png_bytes(draw_icon(size), size, size))
-    print('picture: %d runs, first %s, last %s' % (len(rects), rects[0], rects[-1]))
-    print('pieces (pixels): bubble %d, figure %d' % (sizes[0], sizes[1]))
+        files['icons/%d.png' % size] = png_bytes(draw_icon(size), size, size)
+    for path, data in files.items():
+        os.makedirs(os.path.dirname(os.path.join(out, path)), exist_ok=True)
+        with open(os.path.join(out, path), 'wb') as f:
+            f.write(data)
 
 
 if __name__ == '__main__':

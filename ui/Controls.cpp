@@ -23,9 +23,18 @@ void PictureView::MakeKeyColourTransparent()
     update();
 }
 
+void PictureView::SetOverlays(std::vector<QImage> overlays)
+{
+    overlays_ = std::move(overlays);
+    update();
+}
+
 void PictureView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawPixmap(0, 0, painted_);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, painted_);
+    for (const QImage& overlay : overlays_)
+        painter.drawImage(overlay.offset(), overlay);
 }
 
 BubbleLabel::BubbleLabel(QWidget* parent) : QWidget(parent)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QMouseEvent;
 
@@ -14,7 +16,8 @@ class QMouseEvent;
 // Qt delivers them to the window, where a drag starts.
 namespace kvarn {
 
-// The picture, drawn at the control's top-left corner.
+// The picture, drawn at the control's top-left corner, and over it the
+// images that change the character's face.
 class PictureView final : public QWidget {
 public:
     PictureView(QWidget* parent, QPixmap picture);
@@ -23,12 +26,16 @@ public:
     // Paints the key colour as transparent from now on; Picture() is unchanged.
     void MakeKeyColourTransparent();
 
+    // Draws these over the picture from now on, in order, each at its offset().
+    void SetOverlays(std::vector<QImage> overlays);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QPixmap picture_;
     QPixmap painted_;
+    std::vector<QImage> overlays_;
 };
 
 // The speech bubble's text: white, centred both ways, wrapped between words,

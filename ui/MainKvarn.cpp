@@ -135,8 +135,19 @@ bool TForm1::Edit1KeyDown(QKeyEvent* event)
     history_.Add(Edit1->text());
     const std::string phrase = Utf8ToCp1251(Edit1->text().toStdString());
     Edit1->clear();
-    Guarded([&] { Label1->setText(ToQt(conversation_.Respond(phrase))); });
+    Guarded([&] {
+        Label1->setText(ToQt(conversation_.Respond(phrase)));
+        // He sulks for as long as he is offended, so that a swear shows at once.
+        if (face_.SetOffended(conversation_.CurrentMood().Offended))
+            Image1->SetOverlays(face_.Overlays());
+    });
     return true;
+}
+
+void TForm1::ShowMouth(int level)
+{
+    if (face_.SetMouth(level))
+        Image1->SetOverlays(face_.Overlays());
 }
 
 void TForm1::Label3Click()

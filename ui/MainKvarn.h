@@ -4,6 +4,7 @@
 #include "Conversation.h"
 #include "DataPath.h"
 #include "ErrorBox.h"
+#include "Face.h"
 #include "PhraseHistory.h"
 #include "TMediaPlayer.h"
 
@@ -32,6 +33,11 @@ public:
 
     // Shows the window centred on the primary screen with the input line focused.
     void ShowCentered();
+
+    // Opens the character's mouth: 0 as in the picture, 1 half, 2 open
+    // (the nearest of them for other levels). While he is offended the
+    // sulking face opens its own mouth.
+    void ShowMouth(int level);
 
     // Handlers, public so that tests can drive them as the window system does.
     bool Edit1KeyDown(QKeyEvent* event);
@@ -68,6 +74,7 @@ private:
     std::string brainPath_;
     std::string dataFolder_;
     Conversation conversation_;
+    Face face_;
     std::function<TForm2&()> Form2;
     PhraseHistory history_;
 

@@ -17,12 +17,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
 # Places inside the character's window (162 x 251): the input strip, "?",
-# "x", and the speech bubble's text box as WIDTHxHEIGHT+X+Y.
+# "x", and as WIDTH HEIGHT X Y the speech bubble's text box and his face
+# (from the brows to the chin, all of it inside the shape).
 CHARACTER_SIZE=162x251
 INPUT_AT=(80 238)
 HELP_AT=(132 15)
 CLOSE_AT=(147 14)
 BUBBLE_BOX=(147 65 8 8)
+FACE_BOX=(28 28 74 95)
 
 # poll SECONDS COMMAND...: runs the command until it succeeds; fails when it
 # has not by the deadline.
@@ -105,21 +107,40 @@ click_in() {
   xdotool mousemove $((WX + $2)) $((WY + $3)) click 1
 }
 
-# The speech bubble of window W, saved as $E2E_TMP/NAME.png.
-bubble() {
+# snapshot W NAME WIDTH HEIGHT X Y: that box of window W as it is on the
+# screen, saved as $E2E_TMP/NAME.png.
+snapshot() {
   window_origin "$1"
-  import -window root -crop "${BUBBLE_BOX[0]}x${BUBBLE_BOX[1]}+$((WX + BUBBLE_BOX[2]))+$((WY + BUBBLE_BOX[3]))" "$E2E_TMP/$2.png"
+  import -window root -crop "${3}x${4}+$((WX + $5))+$((WY + $6))" "$E2E_TMP/$2.png"
 }
+
+# Prints how many pixels differ between two images.
+pixels_differing() {
+  local diff
+  diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  echo "${diff%% *}"
+}
+
+# The speech bubble of window W, saved as $E2E_TMP/NAME.png.
+bubble() { snapshot "$1" "$2" "${BUBBLE_BOX[@]}"; }
 
 # True when window W's bubble differs from before.png in over 100 pixels;
 # sets BUBBLE_DIFF to their number.
 bubble_changed() {
   bubble "$1" after
-  local diff
-  diff=$(compare -metric AE "$E2E_TMP/before.png" "$E2E_TMP/after.png" null: 2>&1 || true)
-  BUBBLE_DIFF=${diff%% *}
+  BUBBLE_DIFF=$(pixels_differing "$E2E_TMP/before.png" "$E2E_TMP/after.png")
   [ "$BUBBLE_DIFF" -gt 100 ] 2>/dev/null
 }
+
+# face_is W IMAGE / face_is_not W IMAGE: whether window W's face on the screen
+# is, pixel for pixel, IMAGE (of FACE_BOX's size); set FACE_DIFF to how many
+# pixels differ.
+face_differing() {
+  snapshot "$1" face "${FACE_BOX[@]}"
+  FACE_DIFF=$(pixels_differing "$2" "$E2E_TMP/face.png")
+}
+face_is() { face_differing "$@"; [ "$FACE_DIFF" = 0 ]; }
+face_is_not() { face_differing "$@"; [ "$FACE_DIFF" -gt 0 ] 2>/dev/null; }
 
 # answer_changes_bubble W PHRASE: types the phrase into window W's input strip
 # and presses Enter; fails unless the bubble changes. Latin letters only: xdotool

@@ -32,6 +32,10 @@ QString Qt1251(std::span<const std::string> table, std::size_t index)
     return ToQt(table[index]);
 }
 
+// His face from the brows to the chin, and the mouth in it.
+const QRect kFace(QPoint(74, 95), QPoint(101, 122));
+const QRect kMouth(QPoint(78, 112), QPoint(97, 122));
+
 const char* const kBrain =
     "ПРИВЕТ\n*\nЗдравствуй, друг.\n%\n"
     "ДУРАК\n*\nmСам такой!\n%\n";
@@ -66,6 +70,28 @@ class MainKvarnTest : public QObject {
     static void Enter(QWidget* w, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::Key key = Qt::Key_Return)
     {
         QTest::keyClick(w, key, modifiers);
+    }
+
+    static QImage Picture()
+    {
+        return QImage(QStringLiteral(":/picture.bmp")).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // What the picture control shows, as the window system would get it.
+    static QImage Shown(TForm1& form)
+    {
+        return form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The smallest rectangle holding every pixel where the images differ.
+    static QRect Changed(const QImage& a, const QImage& b)
+    {
+        QRect changed;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        return changed;
     }
 
     static void Mouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held)
@@ -157,24 +183,67 @@ private slots:
         QVERIFY(errors.messages.empty());
     }
 
-    void moodThroughTheWindow()
+    void moodShowsInTheBubbleAndOnTheFace()
     {
         auto form = MakeForm(kBrain);
-        const char* const steps[][2] = {
-            {"дурак", "Сам такой!"},
+        const QRegion shape = form->mask();
+        struct Step {
+            const char* phrase;
+            QString reply;
+            bool sulks;
         };
-        Type(form->Edit1, QString::fromUtf8(steps[0][0]));
-        Enter(form->Edit1);
-        QCOMPARE(form->Label1->text(), QString::fromUtf8(steps[0][1]));
-        Type(form->Edit1, QString::fromUtf8("привет"));
-        Enter(form->Edit1);
-        QCOMPARE(form->Label1->text(), Qt1251(OffendedPhrases(), 0));
-        Type(form->Edit1, QString::fromUtf8("привет"));
-        Enter(form->Edit1);
-        QCOMPARE(form->Label1->text(), Qt1251(ForgivePhrases(), 0));
-        Type(form->Edit1, QString::fromUtf8("привет"));
-        Enter(form->Edit1);
-        QCOMPARE(form->Label1->text(), QString::fromUtf8("Здравствуй, друг."));
+        const Step steps[] = {
+            {"дурак", QString::fromUtf8("Сам такой!"), true},
+            {"как дела", Qt1251(DontKnowPhrases(), 0), true}, // no match: the mood stays
+            {"привет", Qt1251(OffendedPhrases(), 0), true},   // ready to forgive, still sulking
+            {"привет", Qt1251(ForgivePhrases(), 0), false},
+            {"привет", QString::fromUtf8("Здравствуй, друг."), false},
+        };
+        for (const Step& step : steps) {
+            Type(form->Edit1, QString::fromUtf8(step.phrase));
+            Enter(form->Edit1);
+            QCOMPARE(form->Label1->text(), step.reply);
+            const QRect changed = Changed(Shown(*form), Picture());
+            QCOMPARE(!changed.isEmpty(), step.sulks);
+            QVERIFY2(changed.isEmpty() || kFace.contains(changed), step.phrase);
+            QCOMPARE(form->mask(), shape);
+        }
+    }
+
+    // Each mouth frame, calm and sulking, changes the face it opens only
+    // about the mouth, and 0 brings that face back pixel for pixel; a
+    // sulking mouth sulks at every level.
+    void mouthOpensOnlyTheMouth()
+    {
+        auto form = MakeForm(kBrain);
+        const QRegion shape = form->mask();
+        QImage frames[2][Face::kOpenMouth + 1];
+        for (const bool offended : {false, true}) {
+            if (offended) {
+                Type(form->Edit1, QString::fromUtf8("дурак"));
+                Enter(form->Edit1);
+            }
+            QImage* shown = frames[offended];
+            shown[0] = Shown(*form);
+            for (int level = 1; level <= Face::kOpenMouth; ++level) {
+                form->ShowMouth(level);
+                shown[level] = Shown(*form);
+                const QRect changed = Changed(shown[level], shown[0]);
+                const QByteArray where = QByteArray::number(level) + (offended ? " sulking" : " calm");
+                QVERIFY2(!changed.isEmpty() && kMouth.contains(changed), where.constData());
+                QVERIFY2(shown[level] != shown[level - 1], where.constData());
+            }
+            // Levels past either end show the nearest frame.
+            const int levels[][2] = {{Face::kOpenMouth + 5, Face::kOpenMouth}, {-3, 0}, {1, 1}, {0, 0}};
+            for (const auto& [level, frame] : levels) {
+                form->ShowMouth(level);
+                QVERIFY2(Shown(*form) == shown[frame], qPrintable(QString::number(level)));
+            }
+            QCOMPARE(form->mask(), shape);
+        }
+        QCOMPARE(frames[0][0], Picture());
+        for (int level = 0; level <= Face::kOpenMouth; ++level)
+            QVERIFY2(frames[1][level].copy(kMouth) != frames[0][level].copy(kMouth), qPrintable(QString::number(level)));
     }
 
     void windowFontHasTheStoresWidths()
