@@ -12,5 +12,5 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev valgrind
   weston
   desktop-file-utils appstream libglib2.0-bin dpkg-dev file lintian
-  python3  # the picture test runs tools/draw_picture.py
+  python3  # the picture test runs scripts/draw_picture.py
 )

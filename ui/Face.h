@@ -10,7 +10,7 @@ namespace kvarn {
 // The character's face: calm or sulking, his mouth as the picture has it (0),
 // half open (1) or open (2). Every face but the picture's own is drawn as
 // small images over the picture's face, each at the place its file gives
-// (tools/draw_picture.py draws them); none reaches past the face, so the
+// (scripts/draw_picture.py draws them); none reaches past the face, so the
 // window's shape stays the picture's.
 class Face {
 public:

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The drawn picture files: tools/draw_picture.py makes the picture and the
+"""The drawn picture files: scripts/draw_picture.py makes the picture and the
 face overlays in ui/ byte for byte, and its face check refuses an overlay
 that would change the picture outside the face or not add up to a face."""
 
@@ -8,7 +8,7 @@ import sys
 import unittest
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir)
-sys.path.insert(0, os.path.join(ROOT, 'tools'))
+sys.path.insert(0, os.path.join(ROOT, 'scripts'))
 import draw_picture  # noqa: E402
 
 
