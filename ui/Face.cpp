@@ -17,8 +17,12 @@ QImage Overlay(const QString& name)
 
 } // namespace
 
-Face::Face() : sulkingEyes_(Overlay(QStringLiteral("eyes-sulking")))
+void Face::Load()
 {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    sulkingEyes_ = Overlay(QStringLiteral("eyes-sulking"));
     for (std::size_t level = 0; level < mouths_[0].size(); ++level) {
         if (level > 0)
             mouths_[0][level] = Overlay(QStringLiteral("mouth-calm-%1").arg(level));
@@ -37,8 +41,9 @@ bool Face::SetMouth(int level)
     return std::exchange(mouth_, level) != level;
 }
 
-std::vector<QImage> Face::Overlays() const
+std::vector<QImage> Face::Overlays()
 {
+    Load();
     std::vector<QImage> shown;
     if (offended_)
         shown.push_back(sulkingEyes_);
