@@ -7,11 +7,13 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
-#include <QPaintEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
 
 namespace kvarn {
 namespace {
@@ -84,25 +86,25 @@ void TForm2::showEvent(QShowEvent* event)
     TabSheetShow(); // the first showing shows the active tab
 }
 
-void TForm2::changeEvent(QEvent* event)
+bool TForm2::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange)
-        CentreOnceFramed();
-}
-
-void TForm2::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    CentreOnceFramed();
+    // An X window manager frames the window at its own pace after mapping it
+    // (under load, after the first paint and activation), and tells of the
+    // frame only by a property (_NET_FRAME_EXTENTS) or a configure notice,
+    // which make no Qt event. Qt reads the new frame after this filter
+    // returns, hence the queued look.
+    if (frameAwaited_ && eventType == "xcb_generic_event_t") {
+        const auto type = static_cast<const xcb_generic_event_t*>(message)->response_type & ~0x80;
+        if (type == XCB_PROPERTY_NOTIFY || type == XCB_CONFIGURE_NOTIFY)
+            QMetaObject::invokeMethod(this, [this] { CentreOnceFramed(); }, Qt::QueuedConnection);
+    }
+    return QDialog::nativeEvent(eventType, message, result);
 }
 
 void TForm2::CentreOnceFramed()
 {
-    // The window manager frames the window after the first showing; by its
-    // first paint or activation the frame is known: centre the window again
-    // by its outer size, once.
-    if (frameAwaited_ && frameGeometry().size() != centredOuterSize_) {
+    // A user's move leaves the frame as it was, so it is never undone here.
+    if (frameAwaited_ && windowHandle()->frameMargins() != centredFrame_) {
         frameAwaited_ = false;
         CentreOnDesktop();
     }
@@ -115,12 +117,16 @@ void TForm2::CentreOnDesktop()
     // would put part of the window off it, so it is kept whole on it.
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect desktop = primary->virtualGeometry();
-    const QSize outer = frameGeometry().size();
+    // From the window itself: the widget's copy of the frame is renewed only
+    // by the next move or resize.
+    const QMargins frame = windowHandle()->frameMargins();
+    const QSize outer = size().grownBy(frame);
     const QPoint centred = primary->geometry().topLeft() + QPoint(std::max(0, (desktop.width() - outer.width()) / 2),
                                                                   std::max(0, (desktop.height() - outer.height()) / 2));
-    move(std::max(desktop.left(), std::min(centred.x(), desktop.right() + 1 - outer.width())),
-         std::max(desktop.top(), std::min(centred.y(), desktop.bottom() + 1 - outer.height())));
-    centredOuterSize_ = outer;
+    const QPoint outerTopLeft(std::max(desktop.left(), std::min(centred.x(), desktop.right() + 1 - outer.width())),
+                              std::max(desktop.top(), std::min(centred.y(), desktop.bottom() + 1 - outer.height())));
+    setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
+    centredFrame_ = frame;
 }
 
 void TForm2::hideEvent(QHideEvent* event)

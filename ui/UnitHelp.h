@@ -4,6 +4,7 @@
 #include "TMediaPlayer.h"
 
 #include <QDialog>
+#include <QMargins>
 
 #include <memory>
 #include <string>
@@ -38,14 +39,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void FormCreate();
     // Centres the window by its outer size on the desktop of all monitors.
     void CentreOnDesktop();
+    // Centres it again if its frame has changed since it was centred.
     void CentreOnceFramed();
     // The show handler of both tabs.
     void TabSheetShow();
@@ -54,8 +55,8 @@ private:
     std::string dataFolder_;
     bool InfoSoundArmed_ = false;
     bool shownBefore_ = false;
-    bool frameAwaited_ = false; // centred before the window manager framed it
-    QSize centredOuterSize_;
+    bool frameAwaited_ = false; // first showing, centred before the window manager framed it
+    QMargins centredFrame_;     // the frame the window was last centred with
 };
 
 } // namespace kvarn
