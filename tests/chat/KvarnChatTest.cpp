@@ -1,6 +1,7 @@
 // kvarn-chat end to end: the real program, its working directory, stdin,
 // stdout and stderr.
 #include "CodePage.h"
+#include "PhraseTables.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -96,12 +97,6 @@ protected:
     const fs::path& dir_ = folder_.Path();
 };
 
-const std::vector<std::string> kGreetings = {
-    "Привет, как жизнь !?", "Ну, как поживаешь ?", "Давно не виделись .", "Привет !",
-    "Здрасте, давно не виделись .", "Здрасте-здрасте .", "Привет . Давай поговорим .", "Hai!",
-    "Привет, хороший день!", "Привет, как настроение!",
-};
-
 const char* const kBrain =
     "ПРИВЕТ\n*\nЗдравствуй, друг.\n%\n"
     "ДУРАК\n*\nmСам дурак!\n%\n"
@@ -114,7 +109,8 @@ TEST_F(KvarnChat, GreetsThenAnswersEachPhraseOnItsOwnLine)
     EXPECT_EQ(r.status, 0);
     const auto lines = SplitLines(r.out);
     ASSERT_EQ(lines.size(), 5u) << r.out;
-    EXPECT_NE(std::find(kGreetings.begin(), kGreetings.end(), lines[0]), kGreetings.end()) << lines[0];
+    const auto greetings = kvarn::Greetings();
+    EXPECT_NE(std::find(greetings.begin(), greetings.end(), kvarn::Utf8ToCp1251(lines[0])), greetings.end()) << lines[0];
     EXPECT_EQ(lines[1], "Здравствуй, друг.");
     EXPECT_NE(lines[2], "");                 // unmatched: an evasive reply
     EXPECT_EQ(lines[3], "");                 // an empty answer prints an empty line
