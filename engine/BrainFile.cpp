@@ -2,19 +2,28 @@
 
 #include "BrainFormat.h"
 #include "Failure.h"
+#include "LineStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvarn {
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 16;
 constexpr int kNotOpenForReading = 104;
+constexpr std::size_t kOwnChunk = std::size_t{64} << 10; // a reader that keeps no lines reuses this much
+constexpr std::size_t kFirstLoadChunk = std::size_t{1} << 20;
+constexpr std::size_t kBlock = 64;
+constexpr std::size_t kSlack = 2 * kBlock; // the block scan reads a little past the bytes
 
 bool IsDirectory(const std::string& path)
 {
@@ -30,46 +39,61 @@ std::string ParentOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The first of LF, CR and 0x1A in [data, data + size), or size.
-std::size_t FindLineBreak(const char* data, std::size_t size)
-{
-    const auto* lf = static_cast<const char*>(std::memchr(data, kLineFeed, size));
-    std::size_t end = lf ? static_cast<std::size_t>(lf - data) : size;
-    if (const auto* cr = static_cast<const char*>(std::memchr(data, kCarriageReturn, end)))
-        end = static_cast<std::size_t>(cr - data);
-    if (const auto* sub = static_cast<const char*>(std::memchr(data, kEndOfFileMark, end)))
-        end = static_cast<std::size_t>(sub - data);
-    return end;
-}
-
-// True when `data` holds no 0x1A and no CR except right before an LF: its
-// lines then end at LF alone, less a CR before it. One pass of 16-byte
-// vectors, so that a big brain is not searched three times per line.
-bool IsPlain(const char* data, std::size_t size)
-{
-    using Bytes = signed char __attribute__((vector_size(16)));
-    Bytes found{};
-    std::size_t i = 0;
-    for (; i + sizeof(Bytes) < size; i += sizeof(Bytes)) {
-        Bytes here;
-        Bytes next;
-        std::memcpy(&here, data + i, sizeof here);
-        std::memcpy(&next, data + i + 1, sizeof next);
-        found |= (here == kEndOfFileMark) | ((here == kCarriageReturn) & (next != kLineFeed));
-    }
-    for (std::size_t b = 0; b < sizeof(Bytes); ++b)
-        if (found[b])
-            return false;
-    for (; i < size; ++i)
-        if (data[i] == kEndOfFileMark || (data[i] == kCarriageReturn && i + 1 < size && data[i + 1] != kLineFeed))
-            return false;
-    return true;
-}
-
 // True when [data, data + size) holds a byte other than CR.
 bool HoldsMoreThanCr(const char* data, std::size_t size)
 {
     return std::any_of(data, data + size, [](char c) { return c != kCarriageReturn; });
+}
+
+// Squeezes every CR out of a line in place; its new length. Inside a line
+// every CR is a lone one: the CR of a CR LF lies past the line's end.
+std::size_t DropCarriageReturns(char* line, std::size_t size)
+{
+    if (!std::memchr(line, kCarriageReturn, size))
+        return size;
+    return static_cast<std::size_t>(std::remove(line, line + size, kCarriageReturn) - line);
+}
+
+// Bit i of each mask stands for byte i of a 64-byte block.
+struct BlockMarks {
+    std::uint64_t lineFeeds;
+    std::uint64_t specials; // a lone CR, 0x1A, or the start of a comment mark
+};
+
+static_assert(kCommentBackslashes.size() == 2 && kCommentHyphens.size() == 3);
+
+// The marks of the block at `p`; reads p[0, kBlock + 2).
+BlockMarks MarksAt(const char* p)
+{
+    BlockMarks marks{0, 0};
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
+    const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
+    const __m128i endMark = _mm_set1_epi8(kEndOfFileMark);
+    const __m128i backslash = _mm_set1_epi8(kCommentBackslashes[0]);
+    const __m128i hyphen = _mm_set1_epi8(kCommentHyphens[0]);
+    for (std::size_t k = 0; k < kBlock; k += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 1));
+        const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 2));
+        const __m128i feeds = _mm_cmpeq_epi8(here, lineFeed);
+        __m128i special = _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(here, carriageReturn));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(here, endMark));
+        special = _mm_or_si128(special, _mm_and_si128(_mm_cmpeq_epi8(here, backslash), _mm_cmpeq_epi8(next, backslash)));
+        const __m128i hyphens = _mm_and_si128(_mm_cmpeq_epi8(here, hyphen), _mm_cmpeq_epi8(next, hyphen));
+        special = _mm_or_si128(special, _mm_and_si128(hyphens, _mm_cmpeq_epi8(third, hyphen)));
+        marks.lineFeeds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(feeds))} << k;
+        marks.specials |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(special))} << k;
+    }
+#else
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        const bool special = (p[i] == kCarriageReturn && p[i + 1] != kLineFeed) || p[i] == kEndOfFileMark ||
+                             std::string_view(p + i, 2) == kCommentBackslashes || std::string_view(p + i, 3) == kCommentHyphens;
+        marks.lineFeeds |= std::uint64_t{p[i] == kLineFeed} << i;
+        marks.specials |= std::uint64_t{special} << i;
+    }
+#endif
+    return marks;
 }
 
 } // namespace
@@ -91,7 +115,10 @@ std::string FileErrorMessage(int errorNumber)
     }
 }
 
-BrainFile::BrainFile(ReadFunction read) : read_(read ? read : ::read), buffer_(kBufferSize, '\0') {}
+BrainFile::BrainFile(ReadFunction read) : read_(read ? read : ::read), bytes_(&own_)
+{
+    own_.reserve(kOwnChunk + kSlack);
+}
 
 BrainFile::~BrainFile()
 {
@@ -103,9 +130,10 @@ void BrainFile::Close()
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
-    pos_ = size_ = 0;
-    eof_ = skipping_ = skipHidText_ = cutEndedAt1A_ = inLine_ = plain_ = handedOut_ = false;
-    partial_.clear();
+    fileSize_ = readSoFar_ = pos_ = size_ = 0;
+    bytes_ = &own_;
+    eof_ = skipping_ = skipHidText_ = cutEndedAt1A_ = false;
+    readError_ = 0;
     lineNumber_ = 0;
     linesCutWithText_.clear();
 }
@@ -129,57 +157,7 @@ void BrainFile::Open(const std::string& path)
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
-}
-
-bool BrainFile::Fill()
-{
-    if (pos_ < size_)
-        return true;
-    if (eof_)
-        return false;
-    ssize_t got;
-    do
-        got = read_(fd_, buffer_.data(), buffer_.size());
-    while (got < 0 && errno == EINTR);
-    if (got < 0)
-        throw Failure(FileErrorMessage(errno));
-    pos_ = 0;
-    size_ = static_cast<std::size_t>(got);
-    eof_ = got == 0;
-    plain_ = IsPlain(buffer_.data(), size_);
-    return !eof_;
-}
-
-// Skips the rest of a line cut by 0x1A, up to and including its LF; a further
-// 0x1A or the end of the file stops it before. Notes the line when the rest
-// held text.
-void BrainFile::Skip1A()
-{
-    if (!skipping_)
-        return;
-    while (skipping_ && Fill()) {
-        const char* data = buffer_.data() + pos_;
-        const std::size_t size = size_ - pos_;
-        const auto* lf = static_cast<const char*>(std::memchr(data, kLineFeed, size));
-        const std::size_t limit = lf ? static_cast<std::size_t>(lf - data) : size;
-        const auto* sub = static_cast<const char*>(std::memchr(data, kEndOfFileMark, limit));
-        const std::size_t skipped = sub ? static_cast<std::size_t>(sub - data) : limit;
-        skipHidText_ = skipHidText_ || HoldsMoreThanCr(data, skipped);
-        if (sub) {
-            pos_ += skipped;
-            skipping_ = false;
-            cutEndedAt1A_ = true;
-        } else if (lf) {
-            pos_ += limit + 1;
-            skipping_ = false;
-        } else {
-            pos_ = size_;
-        }
-    }
-    skipping_ = false;
-    if (skipHidText_)
-        linesCutWithText_.push_back(lineNumber_);
-    skipHidText_ = false;
+    fileSize_ = static_cast<std::size_t>(info.st_size);
 }
 
 void BrainFile::RequireOpen() const
@@ -188,80 +166,205 @@ void BrainFile::RequireOpen() const
         throw Failure("I/O error " + std::to_string(kNotOpenForReading));
 }
 
+// Reads the next piece of the file after the bytes read. A store's memory
+// takes the rest of the file at once, in pieces that double, so that the
+// bytes after an early end mark are not all read in vain; a reader's own
+// memory is reused for each piece once its lines are cut. A read error after
+// some bytes came is kept for when they are used up.
+bool BrainFile::Fill()
+{
+    if (eof_)
+        return false;
+    if (readError_ != 0) {
+        const int error = readError_;
+        readError_ = 0;
+        throw Failure(FileErrorMessage(error));
+    }
+    std::size_t piece = kOwnChunk;
+    if (bytes_ == &own_ && pos_ > 0) {
+        std::memmove(Bytes(), Bytes() + pos_, size_ - pos_);
+        size_ -= pos_;
+        pos_ = 0;
+    } else if (bytes_ != &own_) {
+        const std::size_t left = fileSize_ > readSoFar_ ? fileSize_ - readSoFar_ : 0;
+        piece = std::clamp(left, kOwnChunk, std::max(kFirstLoadChunk, readSoFar_));
+    }
+    bytes_->reserve(size_ + piece + kSlack);
+    std::size_t got = 0;
+    while (got < piece) {
+        const ssize_t n = read_(fd_, Bytes() + size_ + got, piece - got);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            eof_ = true;
+            break;
+        } else if (errno != EINTR) {
+            if (got == 0)
+                throw Failure(FileErrorMessage(errno));
+            readError_ = errno;
+            break;
+        }
+    }
+    size_ += got;
+    readSoFar_ += got;
+    return got > 0;
+}
+
+// Skips the rest of a line cut by 0x1A, up to and including its LF; a further
+// 0x1A or the end of the file stops it before. Notes the line when the rest
+// held text.
+void BrainFile::SkipCut()
+{
+    while (skipping_ && (pos_ < size_ || Fill())) {
+        const char* data = Bytes() + pos_;
+        const std::size_t size = size_ - pos_;
+        const auto* lf = static_cast<const char*>(std::memchr(data, kLineFeed, size));
+        const std::size_t limit = lf ? static_cast<std::size_t>(lf - data) : size;
+        const auto* mark = static_cast<const char*>(std::memchr(data, kEndOfFileMark, limit));
+        const std::size_t skipped = mark ? static_cast<std::size_t>(mark - data) : limit;
+        skipHidText_ = skipHidText_ || HoldsMoreThanCr(data, skipped);
+        pos_ += skipped;
+        if (mark) {
+            skipping_ = false;
+            cutEndedAt1A_ = true;
+        } else if (lf) {
+            ++pos_;
+            skipping_ = false;
+        }
+    }
+    skipping_ = false;
+    if (skipHidText_)
+        linesCutWithText_.push_back(lineNumber_);
+    skipHidText_ = false;
+}
+
 bool BrainFile::AtEnd()
 {
     RequireOpen();
-    // A line cut by a read error is still owed, whatever follows it.
-    if (inLine_)
+    SkipCut();
+    if (pos_ == size_ && !Fill())
+        return true;
+    return Bytes()[pos_] == kEndOfFileMark;
+}
+
+// The line at the first byte not cut yet, its CRs squeezed out: up to an LF,
+// a 0x1A or the end of the file.
+bool BrainFile::CutLine(std::string_view& line)
+{
+    char* begin = Bytes() + pos_;
+    const std::size_t size = size_ - pos_;
+    const auto* lf = static_cast<const char*>(std::memchr(begin, kLineFeed, size));
+    const std::size_t limit = lf ? static_cast<std::size_t>(lf - begin) : size;
+    const auto* mark = static_cast<const char*>(std::memchr(begin, kEndOfFileMark, limit));
+    if (!mark && !lf && !eof_)
         return false;
-    Skip1A();
-    return !Fill() || buffer_[pos_] == kEndOfFileMark;
+    const std::size_t length = mark ? static_cast<std::size_t>(mark - begin) : limit;
+    pos_ += length + (mark || lf ? 1 : 0);
+    if (mark) {
+        skipping_ = true;
+        cutEndedAt1A_ = false;
+    }
+    line = {begin, DropCarriageReturns(begin, length)};
+    ++lineNumber_;
+    return true;
 }
 
 std::string_view BrainFile::ReadLine()
 {
     RequireOpen();
-    if (handedOut_) {
-        partial_.clear();
-        handedOut_ = false;
-    }
-    Skip1A();
-    // Most lines lie whole in a plain buffer: hand them out where they are.
-    if (plain_ && !inLine_ && pos_ < size_) {
-        const char* data = buffer_.data() + pos_;
-        if (const auto* lf = static_cast<const char*>(std::memchr(data, kLineFeed, size_ - pos_))) {
-            std::size_t length = static_cast<std::size_t>(lf - data);
-            pos_ += length + 1;
-            if (length > 0 && data[length - 1] == kCarriageReturn)
-                --length;
-            ++lineNumber_;
-            return {data, length};
-        }
-    }
-    return ReadPieces();
+    SkipCut();
+    std::string_view line;
+    while (!CutLine(line))
+        Fill();
+    return line;
 }
 
-// A line that crosses the end of the buffer, or holds CR or 0x1A: gathered
-// byte run by byte run into partial_.
-std::string_view BrainFile::ReadPieces()
+void BrainFile::Lend(GrowingArray<char>& bytes)
 {
-    while (Fill()) {
-        inLine_ = true; // at least one byte of the line goes now
-        const char* data = buffer_.data() + pos_;
-        const std::size_t at = FindLineBreak(data, size_ - pos_);
-        partial_.append(data, at);
-        pos_ += at;
-        if (pos_ == size_)
+    if (bytes_ == &bytes)
+        return;
+    // The bytes not cut yet go after what `bytes` holds.
+    const std::size_t pending = size_ - pos_;
+    bytes.reserve(bytes.size() + pending + kSlack);
+    if (pending > 0)
+        std::memcpy(bytes.data() + bytes.size(), Bytes() + pos_, pending);
+    pos_ = bytes.size();
+    size_ = pos_ + pending;
+    bytes_ = &bytes;
+    own_ = {};
+}
+
+void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
+{
+    RequireOpen();
+    Lend(store.Memory());
+    while (!AtEnd()) {
+        CutPlainLines(store, listener);
+        if (AtEnd())
+            break;
+        const std::string_view line = ReadLine();
+        if (IsCommentLine(line)) {
+            listener.Comment(line, store.Count());
             continue;
-        const char mark = buffer_[pos_++];
-        if (mark == kLineFeed)
-            break;
-        if (mark == kEndOfFileMark) {
-            skipping_ = true;
-            cutEndedAt1A_ = false;
-            break;
         }
-        // CR: ends the line when LF follows, else it is dropped.
-        if (Fill() && buffer_[pos_] == kLineFeed) {
-            ++pos_;
-            break;
+        const std::size_t firstRow = store.Count();
+        const std::string_view stored = store.Append(line);
+        if (listener.wantsKept)
+            listener.Kept(stored, firstRow, store.Count(), lineNumber_);
+    }
+}
+
+// The lines ahead that hold no byte the rules treat specially go straight to
+// the store. One pass of 64-byte blocks marks the line feeds and the special
+// bytes; it stops before the first line with one, or with no end read yet,
+// which the rules then take one at a time.
+void BrainFile::CutPlainLines(LineStore& store, LoadListener& listener)
+{
+    const char* data = Bytes();
+    std::size_t start = pos_;
+    for (std::size_t block = pos_; block < size_; block += kBlock) {
+        BlockMarks marks = MarksAt(data + block);
+        if (const std::size_t valid = size_ - block; valid < kBlock) {
+            marks.lineFeeds &= (std::uint64_t{1} << valid) - 1;
+            marks.specials &= (std::uint64_t{1} << valid) - 1;
+        }
+        for (std::uint64_t feeds = marks.lineFeeds; feeds != 0; feeds &= feeds - 1) {
+            const auto at = static_cast<unsigned>(std::countr_zero(feeds));
+            if (marks.specials & ((std::uint64_t{1} << at) - 1)) {
+                pos_ = start;
+                return;
+            }
+            const std::size_t end = block + at;
+            const std::size_t length = end - start - (end > start && data[end - 1] == kCarriageReturn ? 1 : 0);
+            ++lineNumber_;
+            const std::size_t firstRow = store.Count();
+            const std::string_view stored = store.Append({data + start, length});
+            if (listener.wantsKept)
+                listener.Kept(stored, firstRow, store.Count(), lineNumber_);
+            start = end + 1;
+            marks.specials &= at == 63 ? 0 : ~std::uint64_t{0} << (at + 1);
+        }
+        if (marks.specials != 0) {
+            pos_ = start;
+            return;
         }
     }
-    inLine_ = false;
-    handedOut_ = true;
-    ++lineNumber_;
-    return partial_;
+    pos_ = start;
 }
 
 std::optional<BrainFile::HiddenEnd> BrainFile::FindHiddenEnd()
 {
-    if (!AtEnd() || !Fill())
+    if (!AtEnd() || (pos_ == size_ && !Fill()))
         return std::nullopt; // not at the end, or at the file's real end
     const HiddenEnd end{cutEndedAt1A_ ? lineNumber_ : lineNumber_ + 1, cutEndedAt1A_};
-    for (; Fill(); pos_ = size_)
-        for (std::size_t i = pos_; i < size_; ++i)
-            if (buffer_[i] != kLineFeed && buffer_[i] != kCarriageReturn && buffer_[i] != kEndOfFileMark)
+    do {
+        for (std::size_t i = pos_; i < size_; ++i) {
+            const char c = Bytes()[i];
+            if (c != kLineFeed && c != kCarriageReturn && c != kEndOfFileMark)
                 return end;
+        }
+        pos_ = size_;
+    } while (Fill());
     return std::nullopt;
 }
 

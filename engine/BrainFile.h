@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GrowingArray.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,16 +11,39 @@
 
 namespace kvarn {
 
+class LineStore;
+
 // Where the program looks for its brain, relative to the working directory.
 inline constexpr std::string_view kBrainFileName = "brain\\answer.brain";
 
 // The message for a failed open or read with error number `errorNumber`.
 std::string FileErrorMessage(int errorNumber);
 
+// Told of the lines that loading passes over besides storing them.
+class LoadListener {
+public:
+    // A comment line, read when the store held `rows` lines.
+    virtual void Comment(std::string_view line, std::size_t rows) = 0;
+    // A kept line, stored as rows [firstRow, endRow), from file line `fileLine`.
+    // Called only while `wantsKept` is true: most loads need no word of the
+    // millions of ordinary lines.
+    virtual void Kept(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine) = 0;
+    bool wantsKept = false;
+
+protected:
+    ~LoadListener() = default;
+};
+
 // The brain file, opened once and read to its end once. Lines end at LF or
 // CR LF; a lone CR is dropped; 0x1A ends the file, or the rest of its line
 // when it comes inside one; the last line needs no line end. Besides the
 // lines it tells a checker where they stand in the file and what 0x1A hid.
+//
+// The bytes are read in big pieces into one array and lines are cut in
+// place there: a lone CR is squeezed out where it stands, and a line is
+// handed out as a view of those bytes. Loading into a store reads straight
+// into the store's own memory, after its rows, so that each kept line only
+// moves down into place.
 class BrainFile {
 public:
     using ReadFunction = ssize_t (*)(int fd, void* buffer, std::size_t size);
@@ -42,6 +67,12 @@ public:
     // continues the same line.
     std::string_view ReadLine();
 
+    // Reads the rest of the file into `store`: comment lines are dropped and
+    // told to `listener`, every other line is appended. The store's memory
+    // holds the bytes not cut yet from then on: nothing else may append to
+    // it. Failures throw as ReadLine's do; the lines before stay stored.
+    void LoadInto(LineStore& store, LoadListener& listener);
+
     // The file line, from 1, of the line the last ReadLine returned; 0 before one.
     std::size_t LineNumber() const { return lineNumber_; }
 
@@ -59,20 +90,23 @@ public:
 private:
     void Close();
     void RequireOpen() const; // throws "I/O error 104" when not open
-    bool Fill(); // false at the end of the file
-    void Skip1A();
-    std::string_view ReadPieces();
+    bool Fill(); // reads more bytes; false at the end of the file
+    void SkipCut();
+    bool CutLine(std::string_view& line); // false when the line's end is not read yet
+    void CutPlainLines(LineStore& store, LoadListener& listener);
+    void Lend(GrowingArray<char>& bytes);
+    char* Bytes() { return bytes_->data(); }
 
     int fd_ = -1;
     ReadFunction read_;
-    std::string buffer_;
-    std::size_t pos_ = 0;
-    std::size_t size_ = 0;
+    std::size_t fileSize_ = 0;  // as the open found it: how much to read at once
+    std::size_t readSoFar_ = 0;
+    GrowingArray<char> own_;      // the bytes, unless a store lends its memory
+    GrowingArray<char>* bytes_;   // own_ or the store's
+    std::size_t pos_ = 0;         // the first byte not cut yet
+    std::size_t size_ = 0;        // the end of the bytes read
     bool eof_ = false;
-    bool plain_ = false; // the buffer holds no 0x1A and no CR but before an LF
-    std::string partial_; // a line gathered across reads, or interrupted by a read error
-    bool handedOut_ = false; // partial_ is the line the last call returned
-    bool inLine_ = false;   // such a line is pending, even when none of its bytes are kept
+    int readError_ = 0; // a read failed after some bytes came: thrown when they are used up
     bool skipping_ = false; // inside the rest of a line cut by 0x1A
     bool skipHidText_ = false; // that rest held more than a CR so far
     bool cutEndedAt1A_ = false; // the last skip stopped at a further 0x1A

@@ -6,7 +6,7 @@ namespace kvarn {
 
 bool IsCommentLine(std::string_view line)
 {
-    return line.find("\\\\") != std::string_view::npos || line.find("---") != std::string_view::npos;
+    return line.find(kCommentBackslashes) != std::string_view::npos || line.find(kCommentHyphens) != std::string_view::npos;
 }
 
 bool CanOccurInPhrase(std::string_view line)

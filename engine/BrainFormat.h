@@ -13,6 +13,8 @@ inline constexpr char kCarriageReturn = '\r';
 inline constexpr char kEndOfFileMark = 0x1A;
 
 // Lines holding "\\" or "---" are comments and never reach the store.
+inline constexpr std::string_view kCommentBackslashes = "\\\\";
+inline constexpr std::string_view kCommentHyphens = "---";
 bool IsCommentLine(std::string_view line);
 
 // Comments that say something of the entry after them: "\\! urgent" lets its

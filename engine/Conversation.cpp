@@ -57,18 +57,7 @@ void Conversation::LoadBrainFile()
     // The lines read before a failure stay and count. Running out of memory
     // is a failure like a read error: the user is told, the program goes on.
     try {
-        while (!brainFile_.AtEnd()) {
-            const std::string_view brainLine = brainFile_.ReadLine();
-            if (IsCommentLine(brainLine)) {
-                urgent_.Comment(brainLine);
-                continue;
-            }
-            const std::size_t firstRow = store_.Count();
-            store_.Append(brainLine);
-            urgent_.Stored(brainLine, firstRow, store_.Count());
-            if (!fileLines_.empty())
-                fileLines_.resize(store_.Count(), brainFile_.LineNumber());
-        }
+        brainFile_.LoadInto(store_, *this);
     } catch (const Failure&) {
         IndexStore();
         throw;
@@ -77,6 +66,20 @@ void Conversation::LoadBrainFile()
         throw Failure(kOutOfMemory);
     }
     IndexStore();
+}
+
+void Conversation::Comment(std::string_view line, std::size_t)
+{
+    urgent_.Comment(line);
+    wantsKept = !fileLines_.empty() || urgent_.Open();
+}
+
+void Conversation::Kept(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine)
+{
+    urgent_.Stored(line, firstRow, endRow);
+    if (!fileLines_.empty())
+        fileLines_.resize(endRow, fileLine);
+    wantsKept = !fileLines_.empty() || urgent_.Open();
 }
 
 // Without memory for the index, replies come from the plain scan of the

@@ -47,7 +47,7 @@ struct ReplyTrace {
 
 // One conversation: the brain file, the line store, the mood and the phrase
 // being answered. Front ends own one and call it from their input handler.
-class Conversation {
+class Conversation : private LoadListener {
 public:
     explicit Conversation(RandomSource& random, BrainFile::ReadFunction read = nullptr);
 
@@ -84,7 +84,11 @@ public:
     // Remembers, from now on, the brain-file line each store line comes from
     // (a line wrapped into rows gives each row its line), for explaining
     // replies; kept only when asked, since a big brain has millions of lines.
-    void KeepFileLines() { fileLines_.assign(store_.Count(), 0); }
+    void KeepFileLines()
+    {
+        fileLines_.assign(store_.Count(), 0);
+        wantsKept = true;
+    }
     // The file line, from 1, of a store line; 0 for the store's first empty
     // line, or when file lines are not kept.
     std::size_t FileLine(std::size_t storeIndex) const
@@ -93,6 +97,8 @@ public:
     }
 
 private:
+    void Comment(std::string_view line, std::size_t rows) override;
+    void Kept(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine) override;
     std::string Draw(std::span<const std::string> table);
     void IndexStore();
 

@@ -17,6 +17,8 @@ namespace kvarn {
 // room in steps of at most kMostStep, so a file's size, or the zeros after its
 // end-of-file byte, never cost memory that the lines do not fill. When the
 // system has no room left it throws std::bad_alloc and keeps what it holds.
+// Its room past the end keeps what was written there as it grows, so that a
+// reader can put bytes there and append them later without a second buffer.
 template <typename T>
 class GrowingArray {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -40,7 +42,9 @@ public:
     }
 
     std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
     const T* data() const { return data_; }
+    T* data() { return data_; }
     const T& operator[](std::size_t i) const { return data_[i]; }
 
     void push_back(const T& value)
@@ -49,12 +53,21 @@ public:
         data_[size_++] = value;
     }
 
+    // `values` may lie in the array's own room past its end.
     void append(const T* values, std::size_t count)
     {
         Room(count);
         if (count > 0)
-            std::memcpy(data_ + size_, values, count * sizeof(T));
+            std::memmove(data_ + size_, values, count * sizeof(T));
         size_ += count;
+    }
+
+    // Makes the room hold at least `count` values in all, keeping every value
+    // written in it; pointers into it may change.
+    void reserve(std::size_t count)
+    {
+        if (capacity_ < count)
+            Grow(count);
     }
 
 private:

@@ -45,8 +45,9 @@ std::size_t LineStore::FittingPrefix(std::string_view text) const
     return text.size();
 }
 
-void LineStore::Append(std::string_view line)
+std::string_view LineStore::Append(std::string_view line)
 {
+    const std::size_t begin = text_.size();
     do {
         std::size_t fit = FittingPrefix(line);
         if (fit < line.size()) {
@@ -62,6 +63,7 @@ void LineStore::Append(std::string_view line)
         Push(line.substr(0, fit));
         line.remove_prefix(fit);
     } while (!line.empty());
+    return {text_.data() + begin, text_.size() - begin};
 }
 
 } // namespace kvarn

@@ -32,8 +32,13 @@ public:
     int Width() const { return width_; }
     void SetGlyphWidths(const GlyphWidths& widths);
 
-    // Appends a line, or its rows where it is wider than the box.
-    void Append(std::string_view line);
+    // Appends a line, or its rows where it is wider than the box; where the
+    // rows now lie, back to back. The line may lie in the store's own memory
+    // past its rows, where a reader of a file put it.
+    std::string_view Append(std::string_view line);
+
+    // The rows' bytes, back to back, and the room after them.
+    GrowingArray<char>& Memory() { return text_; }
 
 private:
     int TextWidth() const { return width_ - kFrameAllowance; }

@@ -16,6 +16,9 @@ public:
     void Comment(std::string_view line);
     // A kept line, stored as rows [firstRow, endRow).
     void Stored(std::string_view line, std::size_t firstRow, std::size_t endRow);
+    // Whether the next kept lines may belong to an urgent entry: only then
+    // need they be told.
+    bool Open() const { return state_ != State::Outside; }
     // Whether a store row lies inside an urgent entry.
     bool Holds(std::size_t row) const;
 
