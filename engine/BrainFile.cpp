@@ -312,6 +312,11 @@ void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
         if (listener.wantsKept)
             listener.Kept(stored, firstRow, store.Count(), lineNumber_);
     }
+    // The line ends, the comments and what follows an end mark are of no
+    // more use: their pages go back before the index asks for memory.
+    eof_ = true;
+    pos_ = size_;
+    store.Memory().release_room();
 }
 
 // The lines ahead that hold no byte the rules treat specially go straight to

@@ -56,16 +56,20 @@ void Conversation::LoadBrainFile()
 {
     // The lines read before a failure stay and count. Running out of memory
     // is a failure like a read error: the user is told, the program goes on.
+    if (loadedToEnd_)
+        return; // the file stays at its end, and the index may still be built
+    index_.Wait(); // the store is about to change
     try {
         brainFile_.LoadInto(store_, *this);
+        loadedToEnd_ = true;
     } catch (const Failure&) {
-        IndexStore();
+        index_.Start(store_);
         throw;
     } catch (const std::bad_alloc&) {
-        IndexStore();
+        index_.Start(store_);
         throw Failure(kOutOfMemory);
     }
-    IndexStore();
+    index_.Start(store_);
 }
 
 void Conversation::Comment(std::string_view line, std::size_t)
@@ -80,16 +84,6 @@ void Conversation::Kept(std::string_view line, std::size_t firstRow, std::size_t
     if (!fileLines_.empty())
         fileLines_.resize(endRow, fileLine);
     wantsKept = !fileLines_.empty() || urgent_.Open();
-}
-
-// Without memory for the index, replies come from the plain scan of the
-// store, and a later load tries again.
-void Conversation::IndexStore()
-{
-    try {
-        index_.Extend(store_);
-    } catch (const std::bad_alloc&) {
-    }
 }
 
 std::string Conversation::Draw(std::span<const std::string> table)
@@ -110,7 +104,7 @@ std::string Conversation::ChooseReply(std::string_view phrase, ReplyTrace* trace
     t.before = mood_;
     t.after = mood_;
 
-    t.entry = FindEntry(store_, phrase, &index_);
+    t.entry = FindEntry(store_, phrase, index_.Ready(store_));
     if (t.entry.matchedIndex)
         t.matchedLine = store_.Line(*t.entry.matchedIndex);
     // A scan that runs off the end of the store answers like no match.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundIndex.h"
 #include "BrainFile.h"
 #include "BrainFormat.h"
 #include "DataPath.h"
@@ -63,6 +64,10 @@ public:
     // file is not open, a read fails or memory runs out (lines read before stay).
     void LoadBrainFile();
 
+    // Waits until the index of the loaded store is built, for a benchmark that
+    // weighs it; replies never wait for it.
+    void WaitForIndex() { index_.Wait(); }
+
     // Matches an upper-cased phrase, draws the reply and steps the mood. An
     // urgent entry's answer is given whatever the mood, and calms it.
     std::string ChooseReply(std::string_view phrase, ReplyTrace* trace = nullptr);
@@ -76,7 +81,6 @@ public:
 
     LineStore& Memo1() { return store_; }
     const LineStore& Memo1() const { return store_; }
-    const MatchIndex& Index() const { return index_; }
     const Mood& CurrentMood() const { return mood_; }
     void ResetMood() { mood_ = {}; }
     const std::string& UserPhrase() const { return userPhrase_; }
@@ -100,12 +104,12 @@ private:
     void Comment(std::string_view line, std::size_t rows) override;
     void Kept(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine) override;
     std::string Draw(std::span<const std::string> table);
-    void IndexStore();
 
     RandomSource& random_;
     BrainFile brainFile_;
     LineStore store_;
-    MatchIndex index_;
+    bool loadedToEnd_ = false;
+    BackgroundIndex index_; // after the store, which it reads
     UrgentEntries urgent_;
     Mood mood_;
     std::string userPhrase_;

@@ -70,7 +70,18 @@ public:
             Grow(count);
     }
 
+    // Gives the pages of the room past the end back to the system; what was
+    // written there is lost.
+    void release_room()
+    {
+        const std::size_t kept = (size_ * sizeof(T) + kPage - 1) / kPage * kPage;
+        if (capacity_ * sizeof(T) > kept)
+            madvise(reinterpret_cast<char*>(data_) + kept, capacity_ * sizeof(T) - kept, MADV_DONTNEED);
+    }
+
 private:
+    static constexpr std::size_t kPage = 4096;
+
     void Swap(GrowingArray& other) noexcept
     {
         std::swap(data_, other.data_);
@@ -86,7 +97,6 @@ private:
 
     void Grow(std::size_t needed)
     {
-        constexpr std::size_t kPage = 4096;
         const std::size_t old = capacity_ * sizeof(T);
         const std::size_t step = std::clamp(old, kFirstStep, kMostStep);
         if (needed > (SIZE_MAX - step) / sizeof(T))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GrowingArray.h"
+#include "RowEnds.h"
 #include "WindowFontWidths.h"
 
 #include <cstddef>
@@ -46,7 +47,7 @@ private:
     void Push(std::string_view row);
 
     GrowingArray<char> text_;        // every row, back to back
-    GrowingArray<std::size_t> ends_; // end of row i in text_; row i starts at ends_[i-1]
+    RowEnds ends_;                   // end of row i in text_; row i starts at ends_[i-1]
     GlyphWidths glyphWidths_;
     std::uint16_t widestGlyph_ = 0;
     int width_ = kCreatedWidth;

@@ -70,24 +70,26 @@ std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::s
     return std::nullopt;
 }
 
-void MatchIndex::Extend(const LineStore& store)
+void MatchIndex::Extend(const LineStore& store, std::stop_token stop)
 {
     // A failure halfway would leave lines counted as indexed that are not.
     try {
-        IndexNewLines(store);
+        if (!IndexNewLines(store, stop))
+            *this = MatchIndex();
     } catch (const std::bad_alloc&) {
         *this = MatchIndex();
         throw;
     }
 }
 
-void MatchIndex::IndexNewLines(const LineStore& store)
+bool MatchIndex::IndexNewLines(const LineStore& store, std::stop_token stop)
 {
     if (store.Count() >= kNone)
         scanOnly_ = true;
-    // Hashes are gathered first, so that the table is sized once for all the
-    // new lines.
-    std::vector<Fresh, HugePageAllocator<Fresh>> fresh;
+    // The new lines are gathered first, so that the table is sized once for
+    // all of them; their hashes are made again for the filter rather than
+    // kept, which would take twice the memory.
+    std::vector<LineEntry, HugePageAllocator<LineEntry>> fresh;
     fresh.reserve(store.Count() - indexed_);
     SizeClasses(store, store.Count());
     // Each line's key slots are fetched as it is read and marked
@@ -95,6 +97,8 @@ void MatchIndex::IndexNewLines(const LineStore& store)
     std::array<ClassMark, kMarksAhead> ahead;
     std::size_t queued = 0;
     for (; indexed_ < store.Count(); ++indexed_) {
+        if ((indexed_ & kStopCheck) == 0 && stop.stop_requested())
+            return false;
         const std::string_view line = store.Line(indexed_);
         if (IsStarLine(line))
             stars_.Mark(indexed_);
@@ -106,7 +110,7 @@ void MatchIndex::IndexNewLines(const LineStore& store)
         if (line.size() <= 2) {
             AddShort(line, index);
         } else {
-            fresh.push_back({HashOf(line), index});
+            fresh.push_back({TagOf(HashOf(line)), index});
             hasLength_[line.size()] = true;
             if (line.size() < kKeyBytes) {
                 AddClasses(line);
@@ -124,7 +128,7 @@ void MatchIndex::IndexNewLines(const LineStore& store)
     for (std::size_t i = queued - std::min(queued, kMarksAhead); i < queued; ++i)
         Apply(ahead[i % kMarksAhead]);
     if (fresh.empty())
-        return;
+        return true;
     Reserve(store, lineCount_ + fresh.size());
     lengths_.clear();
     for (std::size_t n = 0; n < hasLength_.size(); ++n)
@@ -139,18 +143,19 @@ void MatchIndex::IndexNewLines(const LineStore& store)
     constexpr int kBlockBits = 8;
     const int blockShift = std::countr_zero(lines_.size()) - kBlockBits;
     std::array<std::size_t, (1 << kBlockBits) + 1> next{};
-    for (const Fresh& line : fresh)
-        ++next[(SlotOf(TagOf(line.hash)) >> blockShift) + 1];
+    for (const LineEntry& line : fresh)
+        ++next[(SlotOf(line.tag) >> blockShift) + 1];
     for (std::size_t block = 1; block < next.size(); ++block)
         next[block] += next[block - 1];
     std::vector<LineEntry, HugePageAllocator<LineEntry>> ordered(fresh.size());
-    for (const Fresh& line : fresh) {
-        AddToFilter(line.hash);
-        const std::uint32_t tag = TagOf(line.hash);
-        ordered[next[SlotOf(tag) >> blockShift]++] = {tag, line.index};
+    for (const LineEntry& line : fresh) {
+        AddToFilter(HashOf(store.Line(line.index)));
+        ordered[next[SlotOf(line.tag) >> blockShift]++] = line;
     }
+    decltype(fresh)().swap(fresh);
     for (const LineEntry& line : ordered)
         Add(store, line);
+    return true;
 }
 
 void MatchIndex::AddClasses(std::string_view line)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -38,8 +39,9 @@ inline constexpr std::uint64_t kGoldenMultiplier = 0x9E3779B97F4A7C15ull;
 class MatchIndex {
 public:
     // Indexes the lines appended to `store` since the last call. Where memory
-    // runs out it throws std::bad_alloc and is left empty, covering nothing.
-    void Extend(const LineStore& store);
+    // runs out it throws std::bad_alloc and is left empty, covering nothing;
+    // so it is left too when `stop` is asked for on the way.
+    void Extend(const LineStore& store, std::stop_token stop = {});
 
     // True when every line of `store` is indexed: only then do the answers below hold.
     bool Covers(const LineStore& store) const { return indexed_ == store.Count(); }
@@ -58,10 +60,6 @@ private:
         std::uint32_t tag;   // high half of the line's mixed hash; its top bits pick the slot
         std::uint32_t index; // kNone: empty slot
     };
-    struct Fresh {
-        std::uint64_t hash;
-        std::uint32_t index;
-    };
     // A substring of the phrase, and one that a stored line with its tag may be.
     struct Substring {
         std::uint64_t hash;
@@ -74,7 +72,8 @@ private:
         std::uint16_t length;
     };
 
-    void IndexNewLines(const LineStore& store);
+    bool IndexNewLines(const LineStore& store, std::stop_token stop); // false when stopped
+    static constexpr std::size_t kStopCheck = 0xFFFF; // lines between looks at the stop token
     void AddShort(std::string_view line, std::uint32_t index);
     void Add(const LineStore& store, LineEntry added);
     void AddToFilter(std::uint64_t hash);
