@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HugePageAllocator.h"
+#include "HugePages.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -107,7 +108,7 @@ private:
         if (block == MAP_FAILED)
             throw std::bad_alloc();
         if (bytes >= HugePageAllocator<T>::kThreshold)
-            madvise(block, bytes, MADV_HUGEPAGE);
+            AdviseHugePages(block, bytes);
         data_ = static_cast<T*>(block);
         capacity_ = bytes / sizeof(T);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HugePages.h"
+
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -10,8 +12,8 @@ namespace kvarn {
 // An allocator for the few big arrays of a loaded brain. Fresh memory is
 // faulted in page by page, and on virtual machines a 4 KB fault costs a few
 // microseconds: a 200 MB brain spent most of its load in the kernel. Blocks
-// of several megabytes are asked for as transparent huge pages instead;
-// where the system refuses them they are ordinary pages, nothing else changes.
+// of several megabytes are asked for as transparent huge pages instead, where
+// the system has them free (HugePages.h); else they are ordinary pages.
 template <typename T>
 struct HugePageAllocator {
     using value_type = T;
@@ -30,7 +32,7 @@ struct HugePageAllocator {
         void* block = mmap(nullptr, Rounded(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED)
             throw std::bad_alloc();
-        madvise(block, Rounded(bytes), MADV_HUGEPAGE);
+        AdviseHugePages(block, Rounded(bytes));
         return static_cast<T*>(block);
     }
 
