@@ -2,10 +2,9 @@
 
 #include "GrowingArray.h"
 #include "RowEnds.h"
-#include "WindowFontWidths.h"
+#include "RowLayout.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +30,7 @@ public:
 
     void SetWidth(int pixels) { width_ = pixels; }
     int Width() const { return width_; }
-    void SetGlyphWidths(const GlyphWidths& widths);
+    void SetGlyphWidths(const GlyphWidths& widths) { layout_ = RowLayout(widths); }
 
     // Appends a line, or its rows where it is wider than the box; where the
     // rows now lie, back to back. The line may lie in the store's own memory
@@ -43,13 +42,11 @@ public:
 
 private:
     int TextWidth() const { return width_ - kFrameAllowance; }
-    std::size_t FittingPrefix(std::string_view text) const;
     void Push(std::string_view row);
 
     GrowingArray<char> text_;        // every row, back to back
     RowEnds ends_;                   // end of row i in text_; row i starts at ends_[i-1]
-    GlyphWidths glyphWidths_;
-    std::uint16_t widestGlyph_ = 0;
+    RowLayout layout_;
     int width_ = kCreatedWidth;
 };
 

@@ -1,6 +1,8 @@
 #include "Controls.h"
 
 #include "BitmapToRegion.h"
+#include "CodePage.h"
+#include "WindowFontWidths.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,6 +48,7 @@ BubbleLabel::BubbleLabel(QWidget* parent) : QWidget(parent)
 void BubbleLabel::setText(const QString& text)
 {
     text_ = text;
+    layout_ = LayOutBubble(Utf8ToCp1251(text.toStdString()));
     update();
 }
 
@@ -55,9 +58,21 @@ void BubbleLabel::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::white);
     painter.setFont(font());
     painter.setPen(Qt::black);
-    // Without TextDontClip the block is centred and clipped to the box, so an
-    // over-tall reply loses lines at the top and the bottom alike.
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::TextExpandTabs, text_);
+    const int baseline = QFontMetrics(font()).ascent();
+    // Window pixels from the layout; the painter clips to the box, so rows
+    // past it are cut off.
+    painter.translate(-bubble::kBox.left, -bubble::kBox.top);
+    for (const BubbleRow& row : layout_.rows) {
+        painter.drawText(row.left, row.top + baseline,
+                         QString::fromStdString(Cp1251ToUtf8(std::string(layout_.Row(row)))));
+        int pen = row.left;
+        for (std::size_t at = row.begin; at < row.begin + row.size; ++at) {
+            const int advance = kWindowFontWidths[static_cast<unsigned char>(layout_.shown[at])];
+            if (layout_.Underlined(at))
+                painter.fillRect(pen, row.top + bubble::kUnderlineRow, advance, 1, Qt::black);
+            pen += advance;
+        }
+    }
 }
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)

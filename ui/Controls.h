@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Bubble.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,8 +40,10 @@ private:
     std::vector<QImage> overlays_;
 };
 
-// The speech bubble's text: white, centred both ways, wrapped between words,
-// cut alike at top and bottom when too tall; "&" marks a mnemonic.
+// The speech bubble's text on white, drawn as LayOutBubble lays it out
+// (the layout kvarn-lint checks answers by): rows centred both ways, cut
+// alike at top and bottom when too tall; "&" marks a mnemonic. Placed at
+// bubble::kBox in its window.
 class BubbleLabel final : public QWidget {
 public:
     explicit BubbleLabel(QWidget* parent);
@@ -51,6 +55,7 @@ protected:
 
 private:
     QString text_;
+    BubbleText layout_;
 };
 
 // A label that acts on a click: left press and release both inside it.

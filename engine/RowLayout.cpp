@@ -1,0 +1,52 @@
+#include "RowLayout.h"
+
+#include <algorithm>
+
+namespace kvarn {
+
+RowLayout::RowLayout(const GlyphWidths& widths)
+    : widths_(widths), widest_(*std::max_element(widths.begin(), widths.end()))
+{
+}
+
+std::size_t RowLayout::FirstRow(std::string_view text, int width) const
+{
+    const auto limit = static_cast<std::size_t>(std::max(width, 0));
+    // Most lines are far narrower than the box: no need to add them up.
+    if (text.size() * widest_ <= limit)
+        return text.size();
+    std::size_t fit = text.size();
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        used += widths_[static_cast<unsigned char>(text[i])];
+        if (used > limit) {
+            fit = i;
+            break;
+        }
+    }
+    if (fit == text.size())
+        return fit;
+    if (text[fit] == ' ')
+        return fit + 1;
+    if (const auto blank = text.substr(0, fit).rfind(' '); blank != std::string_view::npos)
+        return blank + 1;
+    return std::max<std::size_t>(fit, 1);
+}
+
+std::vector<std::string_view> RowLayout::Rows(std::string_view text, int width) const
+{
+    std::vector<std::string_view> rows;
+    ForEachRow(text, width, [&rows](std::string_view row) { rows.push_back(row); });
+    return rows;
+}
+
+int RowLayout::DrawnWidth(std::string_view row) const
+{
+    const std::size_t end = row.find_last_not_of(' ');
+    int width = 0;
+    for (const char c : row.substr(0, end == std::string_view::npos ? 0 : end + 1))
+        width += widths_[static_cast<unsigned char>(c)];
+    return width;
+}
+
+} // namespace kvarn

@@ -1,0 +1,127 @@
+// The speech bubble's layout, and which answers "?", "x" or the box's edge
+// cut. Widths are the window font's (Ё 7, П 8, т 5, "." 3, blank 3 pixels).
+#include "Bubble.h"
+#include "CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvarn {
+namespace {
+
+struct ExpectedRow {
+    std::string text; // UTF-8
+    int left;
+    int top;
+
+    bool operator==(const ExpectedRow&) const = default;
+};
+
+void PrintTo(const ExpectedRow& row, std::ostream* os)
+{
+    *os << '"' << row.text << "\" at (" << row.left << ", " << row.top << ')';
+}
+
+std::vector<ExpectedRow> Rows(const BubbleText& text)
+{
+    std::vector<ExpectedRow> rows;
+    for (const BubbleRow& row : text.rows)
+        rows.push_back({Cp1251ToUtf8(std::string(text.Row(row))), row.left, row.top});
+    return rows;
+}
+
+TEST(Bubble, CentresEachRowAndTheBlock)
+{
+    struct Case {
+        const char* name;
+        const char* caption;
+        std::vector<ExpectedRow> rows;
+    };
+    const Case cases[] = {
+        // 40 pixels wide: (147 - 40) div 2 from the box's left, (65 - 13) div 2 from its top.
+        {"one row", "Привет.", {{"Привет.", 61, 34}}},
+        // The first row is 138 pixels without the blank it ends with.
+        {"a blank ending a row does not count",
+         "Смейтесь на здоровье! А я пока поправлю галстук: кажется, это надо мной.",
+         {{"Смейтесь на здоровье! А я ", 12, 21}, {"пока поправлю галстук: ", 20, 34}, {"кажется, это надо мной.", 19, 47}}},
+        // Six rows are 78 pixels: (65 - 78) div 2 puts the block 6 pixels above the box.
+        {"a block taller than the box",
+         "Раз два три четыре пять шесть семь восемь девять десять одиннадцать двенадцать тринадцать "
+         "четырнадцать пятнадцать шестнадцать семнадцать",
+         {{"Раз два три четыре пять ", 19, 2},
+          {"шесть семь восемь девять ", 12, 15},
+          {"десять одиннадцать ", 30, 28},
+          {"двенадцать тринадцать ", 21, 41},
+          {"четырнадцать пятнадцать ", 15, 54},
+          {"шестнадцать семнадцать", 16, 67}}},
+        {"empty", "", {{"", 81, 34}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rows(LayOutBubble(Utf8ToCp1251(c.caption))), c.rows) << c.name;
+}
+
+TEST(Bubble, MarksUnderlineTheNextCharacterAndAreNotShown)
+{
+    struct Case {
+        const char* caption;
+        const char* shown;
+        std::vector<std::size_t> underlined;
+    };
+    const Case cases[] = {
+        {"&Да и &нет", "Да и нет", {0, 5}},
+        {"Тут && там", "Тут & там", {}},
+        {"Конец&", "Конец", {}},
+        {"Раз\tдва", "Раз два", {}},
+    };
+    for (const Case& c : cases) {
+        const BubbleText text = LayOutBubble(Utf8ToCp1251(c.caption));
+        EXPECT_EQ(Cp1251ToUtf8(text.shown), c.shown) << c.caption;
+        EXPECT_EQ(text.underlined, c.underlined) << c.caption;
+    }
+    // Centred by what is shown, 48 pixels: "Т" 7, "у" and "т" 5, "&" 6, "а" 6, "м" 8, blanks 3.
+    EXPECT_EQ(LayOutBubble(Utf8ToCp1251("Тут && там")).rows.front().left, 8 + (147 - 48) / 2);
+}
+
+TEST(Bubble, FindsTheFirstGlyphThatIsNotShownWhole)
+{
+    enum class Seen { Whole, UnderLabels, CutByTheBox };
+    struct Case {
+        const char* name;
+        const char* caption;
+        Seen seen;
+        std::size_t row = 0;
+    };
+    const Case cases[] = {
+        {"two rows of the tallest capitals", "ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ", Seen::Whole},
+        // The first of three rows starts 13 pixels down, where "?" and "x"
+        // still cover 3 rows of pixels: enough for capitals, not for lower case.
+        {"three rows, lower case under the labels",
+         "Здравствуйте! Рад видеть ЁЁЁЁ. Как ваши дела сегодня? Надеюсь, хорошо.", Seen::Whole},
+        {"three rows, a capital under the labels",
+         "Смейтесь на здоровье! А я пока поправлю галстук: кажется, это надо мной.", Seen::UnderLabels},
+        {"four rows, the first reaching under the labels",
+         "Вопрос интересный. Подумал. Ответ положительный. Скорее всего.", Seen::UnderLabels},
+        {"five rows, the first two short of the labels",
+         "Ах, превосходно! Достопочтеннейший собеседник, благодарю покорнейше за приглашение.", Seen::Whole},
+        {"five rows, the second reaching under the labels",
+         "Ах, превосходно! Достопочтеннейший Ёж, благодарю вас покорнейше за приглашение на чай с вареньем.",
+         Seen::UnderLabels, 1},
+        {"six rows", "Раз два три четыре пять шесть семь восемь девять десять одиннадцать двенадцать тринадцать "
+                     "четырнадцать пятнадцать шестнадцать семнадцать",
+         Seen::CutByTheBox},
+    };
+    for (const Case& c : cases) {
+        const std::optional<HiddenInk> hidden = FirstHiddenInk(LayOutBubble(Utf8ToCp1251(c.caption)));
+        const Seen seen = !hidden ? Seen::Whole : hidden->underLabels ? Seen::UnderLabels : Seen::CutByTheBox;
+        EXPECT_EQ(seen, c.seen) << c.name;
+        if (hidden) {
+            EXPECT_EQ(hidden->row, c.row) << c.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace kvarn
