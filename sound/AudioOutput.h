@@ -29,6 +29,12 @@ public:
 
     // Silences and releases the output; harmless when nothing plays.
     virtual void Stop() = 0;
+
+    // How many frames of the sound started last have been heard: played out
+    // by the audio system, not merely handed to it. 0 before the first Start;
+    // the sound's length once it has all been heard, or when the rest never
+    // will be (the output failed or was stopped).
+    virtual std::size_t HeardFrames() const = 0;
 };
 
 } // namespace kvarn

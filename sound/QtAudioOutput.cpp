@@ -243,6 +243,8 @@ QtAudioOutput::~QtAudioOutput()
 bool QtAudioOutput::Start(const SoundData& sound, std::string& error)
 {
     Stop();
+    frames_ = sound.Frames();
+    sampleRate_ = sound.sampleRate;
     if (!QCoreApplication::instance()) {
         error = "No Qt application to play sound in";
         return false;
@@ -298,6 +300,18 @@ void QtAudioOutput::Stop()
     }
     buffer_.close();
     buffer_.setData(QByteArray());
+}
+
+std::size_t QtAudioOutput::HeardFrames() const
+{
+    if (!sink_ || sink_->state() == QAudio::StoppedState)
+        return frames_;
+    // Qt's PulseAudio sink already deducts the server's latency: against a
+    // pipe sink's output it stays within 25-75 ms behind what is written. At
+    // the end it gives the length rounded down to a microsecond.
+    const qint64 heardUSecs = std::max<qint64>(0, sink_->processedUSecs());
+    const auto heard = static_cast<std::size_t>((heardUSecs * sampleRate_ + 500'000) / 1'000'000);
+    return std::min(heard, frames_);
 }
 
 } // namespace kvarn

@@ -27,8 +27,12 @@ public:
 
     bool Start(const SoundData& sound, std::string& error) override;
     void Stop() override;
+    std::size_t HeardFrames() const override;
 
 private:
+    // The sound started last: its length and rate.
+    std::size_t frames_ = 0;
+    int sampleRate_ = 0;
     // Declared before the sink, which reads from it, so it outlives the sink.
     QBuffer buffer_;
     std::unique_ptr<QAudioSink> sink_;

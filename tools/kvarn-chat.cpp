@@ -5,9 +5,12 @@
 #include "DataFolder.h"
 #include "DataPath.h"
 #include "Failure.h"
+#include "Voice.h"
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -17,12 +20,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kvarn-chat [--brain FILE] [--trace] [--seed N]\n"
+    "usage: kvarn-chat [--brain FILE] [--trace] [--seed N] [--voice]\n"
     "  Talk to the character: one phrase per line on standard input.\n"
     "  --brain FILE  read FILE instead of brain/answer.brain from the data folder\n"
     "  --trace       explain every reply on standard error\n"
     "  --seed N      draw from a fixed sequence started by N (0 to 4294967295)\n"
     "                instead of the clock: the same replies on every run\n"
+    "  --voice       say the replies aloud too (espeak-ng, or the command in\n"
+    "                KVARN_VOICE); at the end of the input the last one is heard out\n"
     "  --version     print the version\n"
     "The brain is looked for in the working directory, then in $XDG_DATA_HOME/kvarn\n"
     "(~/.local/share/kvarn), then in the installed data folder.\n"
@@ -32,6 +37,7 @@ struct Options {
     std::string brainPath; // empty: the data folder's brain
     bool trace = false;
     std::optional<std::uint32_t> seed; // none: draws follow the clock
+    bool voice = false;
 };
 
 std::optional<std::uint32_t> ParseSeed(std::string_view text)
@@ -111,6 +117,8 @@ int main(int argc, char** argv)
             }
         } else if (arg == "--trace") {
             options.trace = true;
+        } else if (arg == "--voice") {
+            options.voice = true;
         } else if (arg == "--version") {
             std::cout << "kvarn-chat " << KVARN_VERSION << '\n';
             return 0;
@@ -133,6 +141,14 @@ int main(int argc, char** argv)
     if (options.trace)
         conversation.KeepFileLines();
     const LinePlace place(conversation, options.brainPath);
+    // Loaded only when asked for.
+    std::unique_ptr<kvarn::Voice> voice = options.voice ? kvarn::OpenVoice() : nullptr;
+    const auto show = [&](const std::string& cp1251) {
+        const std::string text = kvarn::Cp1251ToUtf8(cp1251);
+        std::cout << text << std::endl;
+        if (voice)
+            voice->Say(text);
+    };
     // The brain's failures are answered as in the window, and the exit status
     // tells a script that the character spoke without his brain.
     bool brainFailed = false;
@@ -141,7 +157,7 @@ int main(int argc, char** argv)
         brainFailed = true;
     };
     try {
-        std::cout << kvarn::Cp1251ToUtf8(conversation.Start(options.brainPath)) << std::endl;
+        show(conversation.Start(options.brainPath));
     } catch (const kvarn::Failure& failure) {
         report(failure);
     }
@@ -162,10 +178,20 @@ int main(int argc, char** argv)
             const std::string reply = conversation.Respond(kvarn::Utf8ToCp1251(line), options.trace ? &trace : nullptr);
             if (options.trace)
                 PrintTrace(conversation.UserPhrase(), trace, place);
-            std::cout << kvarn::Cp1251ToUtf8(reply) << std::endl;
+            show(reply);
         } catch (const kvarn::Failure& failure) {
             report(failure);
         }
     }
-    return brainFailed ? 1 : 0;
+    const int status = brainFailed ? 1 : 0;
+    if (voice) {
+        voice->Finish();
+        voice.reset();
+        // Qt 6.4 can abort while it drops its PulseAudio connection among the
+        // static destructors; the voice is closed, so leave without them.
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -102,7 +102,7 @@ void TForm1::FormCreate()
         const QImage picture = Image1->Picture().toImage();
         setFixedSize(picture.width(), picture.height());
         setMask(BitmapToRegion(picture));
-        Label1->setText(ToQt(conversation_.Start(brainPath_)));
+        ShowReply(conversation_.Start(brainPath_));
         DragActive = false;
     });
 }
@@ -136,7 +136,7 @@ bool TForm1::Edit1KeyDown(QKeyEvent* event)
     const std::string phrase = Utf8ToCp1251(Edit1->text().toStdString());
     Edit1->clear();
     Guarded([&] {
-        Label1->setText(ToQt(conversation_.Respond(phrase)));
+        ShowReply(conversation_.Respond(phrase));
         // He sulks for as long as he is offended, so that a swear shows at once.
         if (face_.SetOffended(conversation_.CurrentMood().Offended))
             Image1->SetOverlays(face_.Overlays());
@@ -148,6 +148,26 @@ void TForm1::ShowMouth(int level)
 {
     if (face_.SetMouth(level))
         Image1->SetOverlays(face_.Overlays());
+}
+
+void TForm1::ShowReply(const std::string& cp1251)
+{
+    const QString text = ToQt(cp1251);
+    Label1->setText(text);
+    Say(text);
+}
+
+void TForm1::UseVoice(std::unique_ptr<Voice> voice)
+{
+    voice_ = std::move(voice);
+    Say(Label1->text());
+}
+
+void TForm1::Say(const QString& text)
+{
+    if (!voice_)
+        return;
+    voice_->Say(text.toStdString());
 }
 
 void TForm1::Label3Click()

@@ -7,10 +7,12 @@
 #include "Face.h"
 #include "PhraseHistory.h"
 #include "TMediaPlayer.h"
+#include "Voice.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kvarn {
@@ -39,6 +41,10 @@ public:
     // sulking face opens its own mouth.
     void ShowMouth(int level);
 
+    // From now on every text shown in the bubble is also said aloud, the one
+    // shown now first, and the mouth moves with what is heard. Null: silence.
+    void UseVoice(std::unique_ptr<Voice> voice);
+
     // Handlers, public so that tests can drive them as the window system does.
     bool Edit1KeyDown(QKeyEvent* event);
     void Label3Click();
@@ -66,6 +72,11 @@ protected:
 private:
     void FormCreate();
 
+    // Puts a text of the character's (Windows-1251) in the bubble and, with a
+    // voice, says it.
+    void ShowReply(const std::string& cp1251);
+    void Say(const QString& text);
+
     // Runs a handler; a failure ends it and goes to the error box.
     template <typename Handler>
     void Guarded(Handler handler);
@@ -77,6 +88,7 @@ private:
     Face face_;
     std::function<TForm2&()> Form2;
     PhraseHistory history_;
+    std::unique_ptr<Voice> voice_;
 
     bool DragActive = false;
     // The press that started the drag, in the window's coordinates.

@@ -21,19 +21,24 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kvarn [--help] [--version]\n"
+    "usage: kvarn [--voice] [--help] [--version]\n"
     "  The character in his window: type a phrase in Russian and press Enter.\n"
     "  Quit with \"x\", Ctrl+Q or the window manager.\n"
     "  The brain and the sounds come from the working directory when it has a folder\n"
     "  \"brain\", else from $XDG_DATA_HOME/kvarn (~/.local/share/kvarn), else from the\n"
     "  installed data folder.\n"
+    "  --voice    say his texts aloud too (espeak-ng, or the command in KVARN_VOICE)\n"
     "  --help     print this text\n"
     "  --version  print the version\n"
     "Exit status: 0, 1 without a display, 2 usage error.\n";
 
+struct Options {
+    bool voice = false;
+};
+
 // The command line before any window: -1 to go on, else the exit status.
 // Qt's own options are not taken from it; its environment variables are.
-int HandleCommandLine(int argc, char** argv)
+int HandleCommandLine(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -46,9 +51,14 @@ int HandleCommandLine(int argc, char** argv)
             return 0;
         }
     }
-    if (argc > 1) {
-        std::cerr << "kvarn: unknown argument '" << argv[1] << "'\n" << kUsage;
-        return 2;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--voice") {
+            options.voice = true;
+        } else {
+            std::cerr << "kvarn: unknown argument '" << arg << "'\n" << kUsage;
+            return 2;
+        }
     }
     return -1;
 }
@@ -120,7 +130,8 @@ void PreferWaylandWhenBothAvailable()
 
 int main(int argc, char** argv)
 {
-    if (const int status = HandleCommandLine(argc, argv); status >= 0)
+    Options options;
+    if (const int status = HandleCommandLine(argc, argv, options); status >= 0)
         return status;
     if (DisplayMissing()) {
         std::cerr << "kvarn: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set); "
@@ -159,9 +170,13 @@ int main(int argc, char** argv)
             return *Form2;
         });
 
+        // Loaded only when asked for: start-up without it loads nothing more.
+        if (options.voice)
+            Form1.UseVoice(kvarn::OpenVoice());
+
         Form1.ShowCentered();
         status = app.exec();
-    } // both windows, and their sound players, are closed here
+    } // both windows, their sound players and the voice are closed here
     // Qt 6.4's PulseAudio backend can abort while it tears itself down among
     // the static destructors; nothing of ours is left open, so leave now.
     std::fflush(nullptr);

@@ -26,6 +26,7 @@ struct Recorder final : kvarn::AudioOutput {
         return true;
     }
     void Stop() override { calls_.push_back('s'); }
+    std::size_t HeardFrames() const override { return 0; }
 
     [[noreturn]] static void Fail(const char* what)
     {

@@ -133,6 +133,7 @@ struct RecordingOutput final : AudioOutput {
         return true;
     }
     void Stop() override { log_ += "stop | "; }
+    std::size_t HeardFrames() const override { return 0; }
     std::string& log_;
 };
 

@@ -5,6 +5,7 @@
 #include "QtAudioOutput.h"
 #include "TMediaPlayer.h"
 #include "TempDir.h"
+#include "WaveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using kvarn::SoundData;
 using kvarn::TMediaPlayer;
+using kvarn::test::Ramp;
 using kvarn::test::TempDir;
+using kvarn::test::Wav;
 
 // Records what the player asks of it; fails Start while `failWith` is set.
 struct FakeOutput : kvarn::AudioOutput {
@@ -42,58 +45,10 @@ struct FakeOutput : kvarn::AudioOutput {
         return error.empty();
     }
     void Stop() override { shared_->calls.push_back("stop"); }
+    std::size_t HeardFrames() const override { return 0; }
 
     std::shared_ptr<Shared> shared_;
 };
-
-void Put16(std::string& out, std::uint16_t v)
-{
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-}
-
-void Put32(std::string& out, std::uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-// A 16-bit PCM WAV. `samples` are interleaved; the data chunk claims
-// `claimedBytes` (its real size when negative); no data chunk at all when
-// `withData` is false.
-std::string Wav(const std::vector<std::int16_t>& samples, int channels = 1, int rate = 8000,
-    long claimedBytes = -1, bool withData = true)
-{
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::string fmt;
-    Put16(fmt, 1);
-    Put16(fmt, channels);
-    Put32(fmt, rate);
-    Put32(fmt, rate * channels * 2);
-    Put16(fmt, channels * 2);
-    Put16(fmt, 16);
-
-    std::string body = "WAVEfmt ";
-    Put32(body, fmt.size());
-    body += fmt;
-    if (withData) {
-        body += "data";
-        Put32(body, claimedBytes < 0 ? dataBytes : static_cast<std::uint32_t>(claimedBytes));
-        for (std::int16_t s : samples)
-            Put16(body, static_cast<std::uint16_t>(s));
-    }
-    std::string file = "RIFF";
-    Put32(file, body.size());
-    return file + body;
-}
-
-std::vector<std::int16_t> Ramp(std::size_t count)
-{
-    std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<std::int16_t>(i * 7 - 300);
-    return samples;
-}
 
 class PlayerTest : public ::testing::Test {
 protected:

@@ -40,6 +40,19 @@ const char* const kBrain =
     "ПРИВЕТ\n*\nЗдравствуй, друг.\n%\n"
     "ДУРАК\n*\nmСам такой!\n%\n";
 
+// Keeps what it is asked to say.
+class RecordingVoice final : public Voice {
+public:
+    explicit RecordingVoice(std::vector<std::string>& said) : said_(said) {}
+    void Say(const std::string& utf8) override { said_.push_back(utf8); }
+    bool Speaking() const override { return false; }
+    int MouthLevel() const override { return 0; }
+    void Finish() override {}
+
+private:
+    std::vector<std::string>& said_;
+};
+
 } // namespace
 
 class MainKvarnTest : public QObject {
@@ -181,6 +194,28 @@ private slots:
         Enter(form->Edit1);
         QCOMPARE(form->Label1->text(), Qt1251(DontKnowPhrases(), 0));
         QVERIFY(errors.messages.empty());
+    }
+
+    void theVoiceSaysWhatTheBubbleShows()
+    {
+        auto form = MakeForm("ЁЛКИ\n*\nЁлки — «палки»!\n%\nТИШЕ\n*\n\n%\nДУРАК\n*\nmСам такой!\n%\n");
+        std::vector<std::string> said;
+        form->UseVoice(std::make_unique<RecordingVoice>(said));
+        QCOMPARE(said, std::vector<std::string> {form->Label1->text().toStdString()});
+        QVERIFY(!said.front().empty());
+
+        const std::pair<const char*, const char*> replies[] = {
+            {"ёлки", "Ёлки — «палки»!"}, {"тише", ""}, {"дурак", "Сам такой!"}, {"日本", nullptr}};
+        for (const auto& [phrase, reply] : replies) {
+            Type(form->Edit1, QString::fromUtf8(phrase));
+            Enter(form->Edit1);
+            QCOMPARE(said.back(), form->Label1->text().toStdString());
+            if (reply)
+                QCOMPARE(said.back(), std::string(reply));
+        }
+        QCOMPARE(said.size(), 5u);
+        Enter(form->Edit1); // nothing typed: nothing shown, nothing said
+        QCOMPARE(said.size(), 5u);
     }
 
     void moodShowsInTheBubbleAndOnTheFace()

@@ -30,6 +30,7 @@ public:
         return true;
     }
     void Stop() override {}
+    std::size_t HeardFrames() const override { return 0; }
 
 private:
     int& starts_;
