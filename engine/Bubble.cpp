@@ -36,10 +36,13 @@ std::optional<HiddenInk> FirstHiddenInk(const BubbleText& text)
 {
     std::optional<HiddenInk> hidden;
     ForEachInkedPixel(text, [&hidden](std::size_t row, int x, int y) {
+        using Where = HiddenInk::Where;
         if (!bubble::kBox.Contains(x, y))
-            hidden = HiddenInk{row, false};
+            hidden = HiddenInk{row, Where::PastTheBox};
+        else if (y < bubble::kLabelsInkBottom)
+            hidden = HiddenInk{row, Where::BesideLabels};
         else if (bubble::kHelpLabel.Contains(x, y) || bubble::kCloseLabel.Contains(x, y))
-            hidden = HiddenInk{row, true};
+            hidden = HiddenInk{row, Where::UnderLabels};
         return !hidden;
     });
     return hidden;

@@ -30,8 +30,19 @@ namespace bubble {
 constexpr PixelRect kBox = {8, 8, 147, 65};        // the text's white box
 constexpr PixelRect kHelpLabel = {128, 8, 9, 16};  // "?", over the box's top-right corner
 constexpr PixelRect kCloseLabel = {144, 8, 8, 16}; // "x", likewise
+constexpr int kLabelsInkBottom = 21; // "?" and "x" ink nothing from this row of the window down
 constexpr int kRowHeight = kWindowFontCellHeight;
 constexpr int kUnderlineRow = 12; // of a row's cell: the line under a marked character
+
+// The rows the bubble shows below the line of "?" and "x": the most whose
+// centred block starts below their ink (3).
+constexpr int RowsBelowLabels()
+{
+    int rows = 0;
+    while (kBox.top + (kBox.height - (rows + 1) * kRowHeight) / 2 >= kLabelsInkBottom)
+        ++rows;
+    return rows;
+}
 } // namespace bubble
 
 // One row of the bubble: a piece of the shown text and its cell's top-left corner.
@@ -83,13 +94,19 @@ void ForEachInkedPixel(const BubbleText& text, Visit visit)
     }
 }
 
-// Ink of the bubble that the user does not see.
+// Ink of the bubble that the user does not see, or sees as one line with "?" and "x".
 struct HiddenInk {
-    std::size_t row = 0;      // index into BubbleText::rows
-    bool underLabels = false; // under "?" or "x"; otherwise cut off by the box's edge
+    enum class Where {
+        PastTheBox,    // cut off by the box's edge
+        BesideLabels,  // on the line of "?" and "x", above the bottom of their ink
+        UnderLabels,   // covered by "?" or "x"
+    };
+    std::size_t row = 0; // index into BubbleText::rows
+    Where where = Where::PastTheBox;
 };
 
-// The first ink, in reading order, that "?" or "x" covers or the box's edge cuts off.
+// The first such ink, in reading order. "?" and "x" keep their line to
+// themselves: beside them the text would read as one line with them.
 std::optional<HiddenInk> FirstHiddenInk(const BubbleText& text);
 
 } // namespace kvarn

@@ -85,42 +85,41 @@ TEST(Bubble, MarksUnderlineTheNextCharacterAndAreNotShown)
     EXPECT_EQ(LayOutBubble(Utf8ToCp1251("Тут && там")).rows.front().left, 8 + (147 - 48) / 2);
 }
 
-TEST(Bubble, FindsTheFirstGlyphThatIsNotShownWhole)
+TEST(Bubble, FindsTheFirstInkThatIsNotShownClear)
 {
-    enum class Seen { Whole, UnderLabels, CutByTheBox };
+    using Where = HiddenInk::Where;
     struct Case {
         const char* name;
         const char* caption;
-        Seen seen;
+        std::optional<Where> where;
         std::size_t row = 0;
     };
     const Case cases[] = {
-        {"two rows of the tallest capitals", "ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ", Seen::Whole},
-        // The first of three rows starts 13 pixels down, where "?" and "x"
-        // still cover 3 rows of pixels: enough for capitals, not for lower case.
+        {"two rows of the tallest capitals", "ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ ЙЙЙЙЙ", std::nullopt},
+        // The first of three rows starts 13 pixels down, below the ink of "?"
+        // and "x" but where their boxes still cover 3 rows of pixels: enough
+        // for capitals, not for lower case.
         {"three rows, lower case under the labels",
-         "Здравствуйте! Рад видеть ЁЁЁЁ. Как ваши дела сегодня? Надеюсь, хорошо.", Seen::Whole},
+         "Здравствуйте! Рад видеть ЁЁЁЁ. Как ваши дела сегодня? Надеюсь, хорошо.", std::nullopt},
         {"three rows, a capital under the labels",
-         "Смейтесь на здоровье! А я пока поправлю галстук: кажется, это надо мной.", Seen::UnderLabels},
-        {"four rows, the first reaching under the labels",
-         "Вопрос интересный. Подумал. Ответ положительный. Скорее всего.", Seen::UnderLabels},
-        {"five rows, the first two short of the labels",
-         "Ах, превосходно! Достопочтеннейший собеседник, благодарю покорнейше за приглашение.", Seen::Whole},
-        {"five rows, the second reaching under the labels",
-         "Ах, превосходно! Достопочтеннейший Ёж, благодарю вас покорнейше за приглашение на чай с вареньем.",
-         Seen::UnderLabels, 1},
-        {"six rows", "Раз два три четыре пять шесть семь восемь девять десять одиннадцать двенадцать тринадцать "
-                     "четырнадцать пятнадцать шестнадцать семнадцать",
-         Seen::CutByTheBox},
+         "Смейтесь на здоровье! А я пока поправлю галстук: кажется, это надо мной.", Where::UnderLabels},
+        {"four rows", "Вопрос интересный. Подумал. Ответ положительный. Скорее всего.", Where::BesideLabels},
+        {"four rows, the first short of the labels",
+         "Ах, превосходно! Достопочтенный мой Друг, благодарю вас покорнейше за приглашение.", Where::BesideLabels},
+        {"six rows",
+         "Раз два три четыре пять шесть семь восемь девять десять одиннадцать двенадцать тринадцать "
+         "четырнадцать пятнадцать шестнадцать семнадцать",
+         Where::PastTheBox},
     };
     for (const Case& c : cases) {
         const std::optional<HiddenInk> hidden = FirstHiddenInk(LayOutBubble(Utf8ToCp1251(c.caption)));
-        const Seen seen = !hidden ? Seen::Whole : hidden->underLabels ? Seen::UnderLabels : Seen::CutByTheBox;
-        EXPECT_EQ(seen, c.seen) << c.name;
+        ASSERT_EQ(hidden.has_value(), c.where.has_value()) << c.name;
         if (hidden) {
+            EXPECT_EQ(hidden->where, *c.where) << c.name;
             EXPECT_EQ(hidden->row, c.row) << c.name;
         }
     }
+    EXPECT_EQ(bubble::RowsBelowLabels(), 3);
 }
 
 } // namespace

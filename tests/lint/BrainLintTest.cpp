@@ -108,7 +108,29 @@ const std::vector<Case> kCases = {
      "ДУРАК\n*\nmКак грубо!\n%\n\\\\! urgent\nБЕДА\n*\nmНе ко мне.\nЯ с вами.\n%\n",
      {{8, E, "answer \"mНе ко мне.\" takes offence in an urgent entry"}}},
     {"CyrillicMark", "ДУРАК\n*\nмКак грубо!\n%\n", {{3, W, "starts with the Cyrillic letter \"м\": the offence mark is the Latin \"m\""}}},
-    {"WideAnswer", kWideBrain, {{3, W, "line is wider than the text box: it is stored as 2 lines, each drawn as an answer of its own"}}},
+    {"WideAnswer",
+     kWideBrain,
+     {{3, W, "line is wider than the text box: it is stored as 2 lines, each drawn as an answer of its own"},
+      {3, W, "answer takes 5 rows in the bubble, which shows 3 below \"?\" and \"x\""}}},
+    // Measured by the window's font, in the bubble's box, against the pixels of "?" and "x".
+    {"AnswersThatFitTheBubble",
+     "ПРИВЕТ\n*\n"
+     "Здравствуйте! Рад видеть ЁЁЁЁ. Как ваши дела сегодня? Надеюсь, хорошо.\n" // lower case under the labels
+     "Привет.\n"
+     "%\n",
+     {}},
+    {"AnswerBesideTheLabels",
+     "ПРИВЕТ\n*\nПривет.\nВопрос интересный. Подумал. Ответ положительный. Скорее всего.\n%\n",
+     {{4, W, "answer takes 4 rows in the bubble, which shows 3 below \"?\" and \"x\": row 1 (\"Вопрос интересный.\") "
+             "stands on their line"}}},
+    {"MarkedAnswerUnderTheLabels",
+     "ДУРАК\n*\nmСмейтесь на здоровье! А я пока поправлю галстук: кажется, это надо мной.\n%\n",
+     {{3, W, "answer runs under \"?\" and \"x\" in the bubble: row 1 (\"Смейтесь на здоровье! А я\") reaches under "
+             "them"}}},
+    {"AnswerTallerThanTheBubble",
+     "ПРИВЕТ\n*\nДостопочтеннейший, превосходнейший, любезнейший, многоуважаемый, драгоценнейший, "
+     "обворожительнейший!\n%\n", // one word a row
+     {{3, W, "answer is taller than the bubble: it takes 6 rows, and the bubble shows 5 whole"}}},
 
     // Comments
     {"CommentInsideEntry",

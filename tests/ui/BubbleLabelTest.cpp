@@ -17,7 +17,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,9 +99,16 @@ class BubbleLabelTest : public QObject {
     test::RecordingErrors errors;
     std::unique_ptr<TForm1> form;
 
+    // What the bubble shows of `caption` beside or under "?" and "x", seen on
+    // the drawn pixels in the order the layout reports it.
+    struct Seen {
+        bool drawnAsLaidOut = false;
+        std::optional<HiddenInk::Where> where;
+    };
+
     // Draws `caption` in the bubble and compares it pixel for pixel with the
-    // ink of its layout; says whether any ink shows under "?" or "x".
-    bool DrawnAsLaidOut(std::string_view caption, bool* underLabels)
+    // ink of its layout.
+    Seen Draw(std::string_view caption)
     {
         form->Label1->setText(ToQt(caption));
         const QImage drawn = form->Label1->grab().toImage();
@@ -110,30 +119,52 @@ class BubbleLabelTest : public QObject {
                 expected.setPixel(x - bubble::kBox.left, y - bubble::kBox.top, qRgb(0, 0, 0));
             return true;
         });
+        Seen seen;
         if (drawn.size() != expected.size()) {
             qWarning("bubble drawn at %dx%d", drawn.width(), drawn.height());
-            return false;
+            return seen;
         }
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)
                 if (Inked(drawn, {x, y}) != Inked(expected, {x, y})) {
                     qWarning("\"%s\": pixel (%d, %d) %s", Cp1251ToUtf8(std::string(caption)).c_str(), x, y,
                              Inked(drawn, {x, y}) ? "inked, the layout has none there" : "blank, the layout inks it");
-                    return false;
+                    return seen;
                 }
-        *underLabels = AnyInked(drawn, InBubble(bubble::kHelpLabel)) || AnyInked(drawn, InBubble(bubble::kCloseLabel));
-        return true;
+        seen.drawnAsLaidOut = true;
+        const QRect labelsLine(0, 0, drawn.width(), LabelsInkBottom() - bubble::kBox.top);
+        if (AnyInked(drawn, labelsLine))
+            seen.where = HiddenInk::Where::BesideLabels;
+        else if (AnyInked(drawn, InBubble(bubble::kHelpLabel)) || AnyInked(drawn, InBubble(bubble::kCloseLabel)))
+            seen.where = HiddenInk::Where::UnderLabels;
+        return seen;
     }
 
     // Checks `caption` as drawn against what the layout says of it.
     void CheckCaption(const std::string& caption)
     {
-        bool underLabels = false;
-        QVERIFY(DrawnAsLaidOut(caption, &underLabels));
-        const std::optional<HiddenInk> hidden = FirstHiddenInk(LayOutBubble(caption));
-        if (hidden && !hidden->underLabels)
-            return; // cut by the box's edge first: what lies under the labels is not reported
-        QVERIFY2(underLabels == hidden.has_value(), Cp1251ToUtf8(caption).c_str());
+        const Seen seen = Draw(caption);
+        QVERIFY(seen.drawnAsLaidOut);
+        std::optional<HiddenInk::Where> said;
+        if (const std::optional<HiddenInk> hidden = FirstHiddenInk(LayOutBubble(caption)))
+            said = hidden->where;
+        if (said == HiddenInk::Where::PastTheBox)
+            return; // the box cuts it first; the pixels past it are not drawn to compare
+        QVERIFY2(seen.where == said, Cp1251ToUtf8(caption).c_str());
+    }
+
+    // The first row of the window under the ink of "?" and "x", from their pictures.
+    int LabelsInkBottom()
+    {
+        int bottom = 0;
+        for (ClickLabel* label : {form->Label2, form->Label3}) {
+            const QImage picture = label->grab().toImage();
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (Inked(picture, {x, y}))
+                        bottom = std::max(bottom, label->y() + y + 1);
+        }
+        return bottom;
     }
 
 private slots:
@@ -149,6 +180,22 @@ private slots:
         QCOMPARE(form->Label2->geometry(), ToQRect(bubble::kHelpLabel));
         QCOMPARE(form->Label3->geometry(), ToQRect(bubble::kCloseLabel));
         QCOMPARE(QFontMetrics(form->Label1->font()).height(), bubble::kRowHeight);
+        QCOMPARE(LabelsInkBottom(), bubble::kLabelsInkBottom);
+    }
+
+    // As many rows as the bubble shows below "?" and "x" stay clear of them,
+    // however wide; one more puts the first row on their line.
+    void rowsBelowTheLabelsStayClear()
+    {
+        const std::string row(24, '\xEE'); // "о", 144 pixels: one word a row
+        std::string caption = row;
+        for (int rows = 1; rows <= bubble::RowsBelowLabels() + 1; ++rows, caption += ' ' + row) {
+            const Seen seen = Draw(caption);
+            QVERIFY(seen.drawnAsLaidOut);
+            const bool clear = rows <= bubble::RowsBelowLabels();
+            QVERIFY2(seen.where == (clear ? std::nullopt : std::optional(HiddenInk::Where::BesideLabels)),
+                     qPrintable(QStringLiteral("%1 rows").arg(rows)));
+        }
     }
 
     void windowFontInksWhereTheTableSays()
@@ -196,11 +243,9 @@ private slots:
 
     void labelsCoverTheTextUnderThem()
     {
-        const char* const underLabels = "Вопрос интересный. Подумал. Ответ положительный. Скорее всего.";
-        form->Label1->setText(QString::fromUtf8(underLabels));
-        bool inked = false;
-        QVERIFY(DrawnAsLaidOut(Utf8ToCp1251(underLabels), &inked));
-        QVERIFY(inked);
+        const std::string underLabels =
+            Utf8ToCp1251("Смейтесь на здоровье! А я пока поправлю галстук: кажется, это надо мной.");
+        QCOMPARE(Draw(underLabels).where, HiddenInk::Where::UnderLabels);
         const QImage window = form->grab().toImage();
         for (ClickLabel* label : {form->Label2, form->Label3})
             QCOMPARE(window.copy(label->geometry()), label->grab().toImage().convertToFormat(window.format()));

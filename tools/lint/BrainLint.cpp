@@ -2,6 +2,7 @@
 
 #include "BrainFile.h"
 #include "BrainFormat.h"
+#include "Bubble.h"
 #include "CodePage.h"
 #include "Conversation.h"
 #include "Failure.h"
@@ -404,12 +405,39 @@ private:
                 IsCapital(static_cast<unsigned char>(answer[1])))
                 Warning(line, "answer " + Quote(answer) +
                                   " starts with the Cyrillic letter \"м\": the offence mark is the Latin \"m\"");
+            CheckFitsTheBubble(line, answer);
             // Any stored line can match; one without lower-case letters can
             // occur in an upper-cased phrase and then sends it on to the next entry.
             if (CanOccurInPhrase(answer) && *index.FirstOccurring(store_, answer) == row)
                 Warning(line, "answer " + Quote(answer) +
                                   " has no lower-case letters, so it matches phrases holding it: they " +
                                   Destination(nextStar_[row]));
+        }
+    }
+
+    // The answer as the window's bubble shows it, measured as the window does.
+    void CheckFitsTheBubble(std::size_t line, std::string_view answer)
+    {
+        const BubbleText shown = LayOutBubble(ShownAnswer(answer));
+        const auto hidden = FirstHiddenInk(shown);
+        if (!hidden)
+            return;
+        const std::string rows = Plural(shown.rows.size(), "row", "rows");
+        const std::string row = "row " + std::to_string(hidden->row + 1) + " (" +
+                                Quote(Trim(shown.Row(shown.rows[hidden->row]))) + ")";
+        switch (hidden->where) {
+        case HiddenInk::Where::PastTheBox:
+            Warning(line, "answer is taller than the bubble: it takes " + rows + ", and the bubble shows " +
+                              std::to_string(bubble::kBox.height / bubble::kRowHeight) + " whole");
+            break;
+        case HiddenInk::Where::BesideLabels:
+            Warning(line, "answer takes " + rows + " in the bubble, which shows " +
+                              std::to_string(bubble::RowsBelowLabels()) + " below \"?\" and \"x\": " + row +
+                              " stands on their line");
+            break;
+        case HiddenInk::Where::UnderLabels:
+            Warning(line, "answer runs under \"?\" and \"x\" in the bubble: " + row + " reaches under them");
+            break;
         }
     }
 
