@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <new>
+#include <ranges>
 #include <span>
 
 namespace kvarn {
@@ -58,6 +59,41 @@ std::uint64_t FilterBits(std::uint64_t hash)
     return std::uint64_t{1} << (hash >> 58) | std::uint64_t{1} << (hash >> 52 & 63) | std::uint64_t{1} << (hash >> 46 & 63);
 }
 
+// A build asked to stop gives up within this many items of any of its
+// passes, so that ending the program never waits for the index.
+constexpr std::size_t kItemsBetweenStopLooks = std::size_t{1} << 16;
+
+// Runs `step` on each of `items`, looking at `stop` before the first and
+// every kItemsBetweenStopLooks after; false when it was stopped.
+template <typename Items, typename Step>
+bool EachUntilStopped(Items&& items, std::stop_token stop, Step step)
+{
+    std::size_t untilLook = 0;
+    for (auto&& item : items) {
+        if (untilLook-- == 0) {
+            if (stop.stop_requested())
+                return false;
+            untilLook = kItemsBetweenStopLooks - 1;
+        }
+        step(item);
+    }
+    return true;
+}
+
+// Grows the empty `table` to `size` copies of `value` a piece at a time,
+// since filling a big table is a pass of its own; false when it was stopped.
+template <typename Table>
+bool FillUntilStopped(Table& table, std::size_t size, const typename Table::value_type& value, std::stop_token stop)
+{
+    table.reserve(size);
+    while (table.size() < size) {
+        if (stop.stop_requested())
+            return false;
+        table.resize(std::min(size, table.size() + kItemsBetweenStopLooks), value);
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase)
@@ -91,45 +127,48 @@ bool MatchIndex::IndexNewLines(const LineStore& store, std::stop_token stop)
     // kept, which would take twice the memory.
     std::vector<LineEntry, HugePageAllocator<LineEntry>> fresh;
     fresh.reserve(store.Count() - indexed_);
-    SizeClasses(store, store.Count());
+    if (!SizeClasses(store, store.Count(), stop))
+        return false;
     // Each line's key slots are fetched as it is read and marked
     // kMarksAhead lines later; the last ones are marked after the loop.
     std::array<ClassMark, kMarksAhead> ahead;
     std::size_t queued = 0;
-    for (; indexed_ < store.Count(); ++indexed_) {
-        if ((indexed_ & kStopCheck) == 0 && stop.stop_requested())
-            return false;
-        const std::string_view line = store.Line(indexed_);
+    const bool gathered = EachUntilStopped(std::views::iota(indexed_, store.Count()), stop, [&](std::size_t row) {
+        const std::string_view line = store.Line(row);
         if (IsStarLine(line))
-            stars_.Mark(indexed_);
+            stars_.Mark(row);
         else if (IsPercentLine(line))
-            percents_.Mark(indexed_);
+            percents_.Mark(row);
         if (scanOnly_ || !CanOccurInPhrase(line))
-            continue;
-        const auto index = static_cast<std::uint32_t>(indexed_);
+            return;
+        const auto index = static_cast<std::uint32_t>(row);
         if (line.size() <= 2) {
             AddShort(line, index);
-        } else {
-            fresh.push_back({TagOf(HashOf(line)), index});
-            hasLength_[line.size()] = true;
-            if (line.size() < kKeyBytes) {
-                AddClasses(line);
-                continue;
-            }
-            const ClassMark mark = ClassMarkOf(line);
-            __builtin_prefetch(&keyClasses_[mark.start], 1);
-            __builtin_prefetch(&keyClasses_[mark.end], 1);
-            ClassMark& next = ahead[queued++ % kMarksAhead];
-            if (queued > kMarksAhead)
-                Apply(next);
-            next = mark;
+            return;
         }
-    }
+        fresh.push_back({TagOf(HashOf(line)), index});
+        hasLength_[line.size()] = true;
+        if (line.size() < kKeyBytes) {
+            AddClasses(line);
+            return;
+        }
+        const ClassMark mark = ClassMarkOf(line);
+        __builtin_prefetch(&keyClasses_[mark.start], 1);
+        __builtin_prefetch(&keyClasses_[mark.end], 1);
+        ClassMark& next = ahead[queued++ % kMarksAhead];
+        if (queued > kMarksAhead)
+            Apply(next);
+        next = mark;
+    });
+    if (!gathered)
+        return false;
+    indexed_ = store.Count();
     for (std::size_t i = queued - std::min(queued, kMarksAhead); i < queued; ++i)
         Apply(ahead[i % kMarksAhead]);
     if (fresh.empty())
         return true;
-    Reserve(store, lineCount_ + fresh.size());
+    if (!Reserve(store, lineCount_ + fresh.size(), stop))
+        return false;
     lengths_.clear();
     for (std::size_t n = 0; n < hasLength_.size(); ++n)
         if (hasLength_[n])
@@ -143,19 +182,21 @@ bool MatchIndex::IndexNewLines(const LineStore& store, std::stop_token stop)
     constexpr int kBlockBits = 8;
     const int blockShift = std::countr_zero(lines_.size()) - kBlockBits;
     std::array<std::size_t, (1 << kBlockBits) + 1> next{};
-    for (const LineEntry& line : fresh)
-        ++next[(SlotOf(line.tag) >> blockShift) + 1];
+    if (!EachUntilStopped(fresh, stop, [&](const LineEntry& line) { ++next[(SlotOf(line.tag) >> blockShift) + 1]; }))
+        return false;
     for (std::size_t block = 1; block < next.size(); ++block)
         next[block] += next[block - 1];
-    std::vector<LineEntry, HugePageAllocator<LineEntry>> ordered(fresh.size());
-    for (const LineEntry& line : fresh) {
+    std::vector<LineEntry, HugePageAllocator<LineEntry>> ordered;
+    if (!FillUntilStopped(ordered, fresh.size(), LineEntry{}, stop))
+        return false;
+    const bool filtered = EachUntilStopped(fresh, stop, [&](const LineEntry& line) {
         AddToFilter(HashOf(store.Line(line.index)));
         ordered[next[SlotOf(line.tag) >> blockShift]++] = line;
-    }
+    });
+    if (!filtered)
+        return false;
     decltype(fresh)().swap(fresh);
-    for (const LineEntry& line : ordered)
-        Add(store, line);
-    return true;
+    return EachUntilStopped(ordered, stop, [&](const LineEntry& line) { Add(store, line); });
 }
 
 void MatchIndex::AddClasses(std::string_view line)
@@ -178,16 +219,19 @@ MatchIndex::ClassMark MatchIndex::ClassMarkOf(std::string_view line) const
 
 // The key table grows with the store, between kFewestKeys and kMostKeys
 // slots; growing it marks every indexed line again.
-void MatchIndex::SizeClasses(const LineStore& store, std::size_t lines)
+bool MatchIndex::SizeClasses(const LineStore& store, std::size_t lines, std::stop_token stop)
 {
     const std::size_t size = std::clamp(std::bit_ceil(lines + 1), kFewestKeys, kMostKeys);
     if (size == keyClasses_.size())
-        return;
-    keyClasses_.assign(size, KeyClasses{0, 0});
+        return true;
+    keyClasses_.clear();
+    if (!FillUntilStopped(keyClasses_, size, KeyClasses{0, 0}, stop))
+        return false;
     keyShift_ = 64 - std::countr_zero(size);
-    for (const LineEntry& entry : lines_)
+    return EachUntilStopped(lines_, stop, [&](const LineEntry& entry) {
         if (entry.index != kNone)
             AddClasses(store.Line(entry.index));
+    });
 }
 
 void MatchIndex::AddShort(std::string_view line, std::uint32_t index)
@@ -235,29 +279,33 @@ bool MatchIndex::MayHold(std::uint64_t hash) const
 
 // Keeps the table at most half full, the filter at 8 to 16 bits a line. The
 // table keeps no whole hashes: a bigger filter is filled from the lines.
-void MatchIndex::Reserve(const LineStore& store, std::size_t lines)
+bool MatchIndex::Reserve(const LineStore& store, std::size_t lines, std::stop_token stop)
 {
     if (lines == 0)
-        return;
+        return true;
     std::size_t size = std::max<std::size_t>(lines_.size(), 1024);
     while (lines * 2 > size)
         size *= 2;
     if (size == lines_.size())
-        return;
-    decltype(lines_) old(size, LineEntry{0, kNone});
+        return true;
+    decltype(lines_) old;
     old.swap(lines_);
+    if (!FillUntilStopped(lines_, size, LineEntry{0, kNone}, stop))
+        return false;
     slotShift_ = 32 - std::countr_zero(size);
-    filter_.assign(lines_.size() / 16, 0);
+    filter_.clear();
+    if (!FillUntilStopped(filter_, lines_.size() / 16, std::uint64_t{0}, stop))
+        return false;
     const std::size_t mask = lines_.size() - 1;
-    for (const LineEntry& entry : old) {
+    return EachUntilStopped(old, stop, [&](const LineEntry& entry) {
         if (entry.index == kNone)
-            continue;
+            return;
         std::size_t slot = SlotOf(entry.tag);
         while (lines_[slot].index != kNone)
             slot = (slot + 1) & mask;
         lines_[slot] = entry;
         AddToFilter(HashOf(store.Line(entry.index)));
-    }
+    });
 }
 
 // Gathers the entries with the tag of `substring` whose line comes before

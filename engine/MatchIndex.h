@@ -72,13 +72,13 @@ private:
         std::uint16_t length;
     };
 
-    bool IndexNewLines(const LineStore& store, std::stop_token stop); // false when stopped
-    static constexpr std::size_t kStopCheck = 0xFFFF; // lines between looks at the stop token
+    // These three return false when `stop` was asked for on the way.
+    bool IndexNewLines(const LineStore& store, std::stop_token stop);
     void AddShort(std::string_view line, std::uint32_t index);
     void Add(const LineStore& store, LineEntry added);
     void AddToFilter(std::uint64_t hash);
     bool MayHold(std::uint64_t hash) const;
-    void Reserve(const LineStore& store, std::size_t lines);
+    bool Reserve(const LineStore& store, std::size_t lines, std::stop_token stop);
     // Lines of three bytes and more are hashed. For each first five bytes
     // (the key, hashed into a table) a mask tells which lengths of such lines
     // start with them: one bit for each length up to 33, the last bit for all
@@ -136,7 +136,7 @@ private:
     }
     static constexpr std::size_t kMarksAhead = 16; // lines whose slots are fetched ahead
     void AddClasses(std::string_view line);
-    void SizeClasses(const LineStore& store, std::size_t lines);
+    bool SizeClasses(const LineStore& store, std::size_t lines, std::stop_token stop);
 
     std::size_t SlotOf(std::uint32_t tag) const { return tag >> slotShift_; }
     std::size_t FilterWord(std::uint64_t hash) const { return (hash >> 20) & (filter_.size() - 1); }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stop_token>
 #include <string>
 
 namespace kvarn {
@@ -103,6 +104,52 @@ TEST(MatchIndex, GrowsWithTheStore)
                 text += std::string(store.Line(random() % store.Count())) + word(random() % 6);
             ASSERT_EQ(index.FirstOccurring(store, text), FindFirstOccurringLine(store, text)) << "round " << round;
         }
+    }
+}
+
+TEST(MatchIndex, AStoppedBuildLeavesNothingAndTheNextOneCovers)
+{
+    // A build is stopped when the program ends or the store is about to
+    // change. Whatever pass it is in, it must give up and leave an index
+    // that covers nothing, not one that claims lines it never finished.
+    // The extensions add a few lines to a big index, so that their first
+    // pass is short and the work lies in the passes after it.
+    struct Case {
+        const char* name;
+        std::size_t indexedBefore; // lines indexed before the stopped build
+        std::size_t added;
+    };
+    const Case cases[] = {
+        {"first build", 0, 40000},
+        {"extension that regrows the table", 1 << 15, 10},
+        {"extension that fits the table", 40000, 10},
+    };
+    for (const Case& c : cases) {
+        // Capital words that differ in their first four letters: every
+        // line takes a slot of its own in the table.
+        const auto word = [](std::size_t number) {
+            std::string text;
+            for (int digit = 0; digit < 4; ++digit, number /= 32)
+                text += static_cast<char>(0xC0 + number % 32);
+            return text;
+        };
+        LineStore store;
+        MatchIndex index;
+        for (std::size_t i = 0; i < c.indexedBefore; ++i)
+            store.Append(word(i));
+        index.Extend(store);
+        for (std::size_t i = 0; i < c.added; ++i)
+            store.Append(word(store.Count()));
+        std::stop_source stop;
+        stop.request_stop();
+        index.Extend(store, stop.get_token());
+        EXPECT_FALSE(index.Covers(store)) << c.name;
+        const std::string phrase = "\xC0" + std::string(store.Line(store.Count() - 1)) + "\xC0";
+        EXPECT_EQ(index.FirstOccurring(store, phrase), FindFirstOccurringLine(store, phrase)) << c.name;
+
+        index.Extend(store);
+        EXPECT_TRUE(index.Covers(store)) << c.name;
+        EXPECT_EQ(index.FirstOccurring(store, phrase), FindFirstOccurringLine(store, phrase)) << c.name;
     }
 }
 
