@@ -26,7 +26,7 @@ const std::string& BrainPath(std::size_t lines)
     return path;
 }
 
-// A loaded conversation per size, kept across benchmarks.
+// A loaded conversation per size with its index built, kept across benchmarks.
 kvarn::Conversation& Loaded(std::size_t lines)
 {
     static std::map<std::size_t, std::unique_ptr<kvarn::Conversation>> loaded;
@@ -36,6 +36,7 @@ kvarn::Conversation& Loaded(std::size_t lines)
         conversation->Memo1().SetWidth(700);
         conversation->OpenBrainFile(BrainPath(lines));
         conversation->LoadBrainFile();
+        conversation->WaitForIndex(); // else the first replies weighed are the plain scan's
     }
     return *conversation;
 }
