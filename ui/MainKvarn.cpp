@@ -82,6 +82,10 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
     // Ctrl+Q ends the program as "x" does, wherever the focus is.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { Label3Click(); });
 
+    // About as often as the voice's mouth changes (MouthTrack's stretches).
+    voiceFollower_.setInterval(30);
+    connect(&voiceFollower_, &QTimer::timeout, this, [this] { FollowVoice(); });
+
     FormCreate();
 }
 
@@ -168,6 +172,15 @@ void TForm1::Say(const QString& text)
     if (!voice_)
         return;
     voice_->Say(text.toStdString());
+    voiceFollower_.start();
+}
+
+void TForm1::FollowVoice()
+{
+    const bool speaking = voice_->Speaking();
+    ShowMouth(speaking ? voice_->MouthLevel() : 0);
+    if (!speaking)
+        voiceFollower_.stop();
 }
 
 void TForm1::Label3Click()

@@ -9,6 +9,7 @@
 #include "TMediaPlayer.h"
 #include "Voice.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -76,6 +77,9 @@ private:
     // voice, says it.
     void ShowReply(const std::string& cp1251);
     void Say(const QString& text);
+    // The mouth for what the voice lets be heard now; closed, and done, once
+    // it is silent.
+    void FollowVoice();
 
     // Runs a handler; a failure ends it and goes to the error box.
     template <typename Handler>
@@ -89,6 +93,7 @@ private:
     std::function<TForm2&()> Form2;
     PhraseHistory history_;
     std::unique_ptr<Voice> voice_;
+    QTimer voiceFollower_;
 
     bool DragActive = false;
     // The press that started the drag, in the window's coordinates.

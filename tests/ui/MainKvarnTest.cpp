@@ -40,17 +40,21 @@ const char* const kBrain =
     "ПРИВЕТ\n*\nЗдравствуй, друг.\n%\n"
     "ДУРАК\n*\nmСам такой!\n%\n";
 
-// Keeps what it is asked to say.
-class RecordingVoice final : public Voice {
+// Keeps what it is asked to say; the test says what is heard.
+class FakeVoice final : public Voice {
 public:
-    explicit RecordingVoice(std::vector<std::string>& said) : said_(said) {}
-    void Say(const std::string& utf8) override { said_.push_back(utf8); }
-    bool Speaking() const override { return false; }
-    int MouthLevel() const override { return 0; }
+    void Say(const std::string& utf8) override
+    {
+        said.push_back(utf8);
+        speaking = true;
+    }
+    bool Speaking() const override { return speaking; }
+    int MouthLevel() const override { return mouth; }
     void Finish() override {}
 
-private:
-    std::vector<std::string>& said_;
+    std::vector<std::string> said;
+    bool speaking = false;
+    int mouth = 0;
 };
 
 } // namespace
@@ -199,8 +203,9 @@ private slots:
     void theVoiceSaysWhatTheBubbleShows()
     {
         auto form = MakeForm("ЁЛКИ\n*\nЁлки — «палки»!\n%\nТИШЕ\n*\n\n%\nДУРАК\n*\nmСам такой!\n%\n");
-        std::vector<std::string> said;
-        form->UseVoice(std::make_unique<RecordingVoice>(said));
+        auto* voice = new FakeVoice;
+        form->UseVoice(std::unique_ptr<Voice>(voice));
+        const std::vector<std::string>& said = voice->said;
         QCOMPARE(said, std::vector<std::string> {form->Label1->text().toStdString()});
         QVERIFY(!said.front().empty());
 
@@ -216,6 +221,32 @@ private slots:
         QCOMPARE(said.size(), 5u);
         Enter(form->Edit1); // nothing typed: nothing shown, nothing said
         QCOMPARE(said.size(), 5u);
+    }
+
+    void theMouthFollowsWhatIsHeard()
+    {
+        auto form = MakeForm(kBrain);
+        auto* voice = new FakeVoice;
+        form->UseVoice(std::unique_ptr<Voice>(voice));
+        QImage frames[Face::kOpenMouth + 1];
+        for (int level = Face::kOpenMouth; level >= 0; --level) {
+            form->ShowMouth(level);
+            frames[level] = Shown(*form);
+        }
+        QCOMPARE(frames[0], Picture());
+
+        for (const int level : {2, 1, 2, 0, 1}) {
+            voice->mouth = level;
+            QTRY_VERIFY2(Shown(*form) == frames[level], qPrintable(QString::number(level)));
+        }
+        voice->speaking = false; // heard to its end or cut: the picture again, whatever the level
+        QTRY_COMPARE(Shown(*form), Picture());
+
+        voice->mouth = 2;
+        Type(form->Edit1, QString::fromUtf8("привет"));
+        Enter(form->Edit1);
+        QVERIFY(voice->speaking);
+        QTRY_COMPARE(Shown(*form), frames[2]);
     }
 
     void moodShowsInTheBubbleAndOnTheFace()
