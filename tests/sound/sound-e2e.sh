@@ -6,84 +6,18 @@ set -euo pipefail
 scenario=$1 player=$2 sounds=$3
 
 T=$(mktemp -d /tmp/kvarn-sound-e2e.XXXXXX)
-mkdir -m 700 "$T/xdg" "$T/home"
-export XDG_RUNTIME_DIR=$T/xdg HOME=$T/home QT_QPA_PLATFORM=offscreen
-unset PULSE_SERVER PULSE_SINK DISPLAY WAYLAND_DISPLAY
-reader=
+export QT_QPA_PLATFORM=offscreen
+unset DISPLAY WAYLAND_DISPLAY
 player_pid=
 
+source "$(dirname "$0")/../support/pulse-sink.sh"
+
 cleanup() {
-  if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
-    local pid
-    pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid")
-    timeout 5 pulseaudio -k >/dev/null 2>&1 || true
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-  fi
-  [ -z "$reader" ] || kill "$reader" 2>/dev/null || true
+  end_pulse
   [ -z "$player_pid" ] || kill "$player_pid" 2>/dev/null || true
   rm -rf "$T"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ ! -f "$T/pa.log" ] || { echo "--- pulseaudio log" >&2; tail -n 20 "$T/pa.log" >&2; }
-  exit 1
-}
-
-start_pulse() {
-  mkfifo "$T/pipe"
-  timeout 20 pulseaudio -D -n --exit-idle-time=-1 --log-target="file:$T/pa.log" \
-    --load=module-native-protocol-unix \
-    --load="module-pipe-sink sink_name=pipe file=$T/pipe format=s16le rate=44100 channels=1 use_system_clock_for_timing=yes" \
-    </dev/null >/dev/null 2>&1 || fail "pulseaudio did not start"
-  local deadline=$((SECONDS + 20))
-  until timeout 5 pactl info >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "pulseaudio does not answer"
-    sleep 0.1
-  done
-  cat "$T/pipe" >"$T/out.raw" 2>/dev/null &
-  reader=$!
-}
-
-# Ends the server, so the pipe closes and the reader has all of it.
-stop_pulse() {
-  timeout 5 pulseaudio -k >/dev/null 2>&1 || true
-  timeout 10 tail --pid="$reader" -f /dev/null || fail "pipe reader did not end"
-  reader=
-}
-
-# Prints: peak (0..1), seconds of loud samples, seconds from first to last
-# loud sample, seconds written after the last loud sample. Loud: above 3% of
-# full scale.
-measure() {
-  local peak
-  peak=$(sox -t raw -r 44100 -e signed -b 16 -c 1 "$T/out.raw" -n stat 2>&1 |
-    awk '/^Maximum amplitude/ { print $3 }')
-  od -An -v -t d2 -w2 "$T/out.raw" | awk -v peak="${peak:-0}" '
-    { v = $1 < 0 ? -$1 : $1 }
-    v > 983 { if (!first) first = NR; last = NR; loud++ }
-    END { printf "%s %.3f %.3f %.3f\n", peak, loud / 44100, first ? (last - first) / 44100 : 0, (NR - last) / 44100 }'
-}
-
-# heard LOUD [AFTER]: true when the sink has written over LOUD seconds of
-# loud samples, and over AFTER seconds after the last of them.
-heard() {
-  local peak loud span after
-  read -r peak loud span after < <(measure)
-  awk -v loud="$loud" -v after="$after" -v want="$1" -v quiet="${2:-0}" \
-    'BEGIN { exit !(loud > want && after >= quiet) }'
-}
-
-# wait_heard LOUD [AFTER]: waits until `heard LOUD AFTER`, for at most 30 s.
-wait_heard() {
-  local deadline=$((SECONDS + 30))
-  until heard "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 0 # the checks below say what was heard
-    sleep 0.1
-  done
-}
 
 # Starts play-sound with the given arguments in the background; a line on
 # file descriptor 3 plays its next sound, closing it ends the player.
@@ -105,11 +39,6 @@ end_player() {
     fail "play-sound ended with status $status"
   fi
   cat "$T/stdout"
-}
-
-# check NAME VALUE OP LIMIT
-check() {
-  awk -v v="$2" -v l="$4" "BEGIN { exit !(v $3 l) }" || fail "$1 is $2, expected $3 $4"
 }
 
 # Plays with play-sound until it ends by itself; prints what it printed.

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The voice end to end: kvarn-chat --voice speaks through espeak-ng into a
+# private PulseAudio whose pipe sink writes what it plays to out.raw.
+#   voice-e2e.sh spoken|cut|no-synthesizer|no-server KVARN_CHAT
+set -euo pipefail
+scenario=$1 chat=$2
+
+T=$(mktemp -d /tmp/kvarn-voice-e2e.XXXXXX)
+chat_pid=
+source "$(dirname "$0")/../support/pulse-sink.sh"
+
+cleanup() {
+  end_pulse
+  [ -z "$chat_pid" ] || kill "$chat_pid" 2>/dev/null || true
+  rm -rf "$T"
+}
+trap cleanup EXIT
+
+SHORT="Коротко и ясно."
+LONG="Это длинный ответ: я говорю не спеша и со вкусом, а вы слушаете и не перебиваете, потому что так у джентльменов заведено."
+iconv -f UTF-8 -t CP1251 >"$T/answer.brain" <<BRAIN
+КОРОТКО
+*
+$SHORT
+%
+ДОЛГО
+*
+$LONG
+%
+BRAIN
+# kvarn-chat's first greeting with --seed 1.
+GREETING="Привет, как жизнь !?"
+
+# Starts kvarn-chat --voice in the background; a line on file descriptor 3 is
+# a phrase, closing it ends the input.
+start_chat() {
+  mkfifo "$T/input"
+  timeout 120 "$chat" --voice --seed 1 --brain "$T/answer.brain" <"$T/input" >"$T/stdout" 2>"$T/stderr" &
+  chat_pid=$!
+  exec 3>"$T/input"
+}
+
+# Ends the input and waits for kvarn-chat, which lets the last reply be heard.
+end_chat() {
+  local status=0
+  exec 3>&-
+  wait "$chat_pid" || status=$?
+  chat_pid=
+  [ "$status" -eq 0 ] || { cat "$T/stderr" >&2; fail "kvarn-chat ended with status $status"; }
+}
+
+# Seconds from the first to the last loud sample of espeak-ng's own wave for
+# the text.
+espeak_span() {
+  local span
+  read -r _ _ span _ < <(espeak-ng -v ru --stdout "$1" | measure_wave)
+  echo "$span"
+}
+
+# The processes whose parent is kvarn-chat.
+children() { ps -o pid= --ppid "$chat_pid" | tr -d ' '; }
+
+expect_stdout() {
+  local want
+  want=$(printf '%s\n' "$@")
+  [ "$(cat "$T/stdout")" = "$want" ] || fail "kvarn-chat printed: $(cat "$T/stdout")"
+}
+
+case $scenario in
+spoken)
+  start_pulse
+  start_chat
+  wait_heard 0.2 0.5 # the greeting, heard to its end
+  heard 0.2 0.5 || fail "the greeting was not heard"
+  mark=$(sink_mark)
+  echo "долго" >&3
+  wait_heard 1 0.5 "$mark"
+  # Still talking: the next reply's synthesizer waits, started.
+  waiting=$(children)
+  [ -n "$waiting" ] || fail "no synthesizer waits for the next reply"
+  end_chat
+  stop_pulse
+  read -r peak loud span _ < <(measure "$mark")
+  want=$(espeak_span "$LONG")
+  echo "reply: peak $peak, loud ${loud}s, span ${span}s; espeak-ng's own wave spans ${want}s"
+  expect_stdout "$GREETING" "$LONG"
+  [ ! -s "$T/stderr" ] || fail "stderr: $(cat "$T/stderr")"
+  check "peak" "$peak" ">" 0.2
+  check "span" "$span" ">" "$(awk -v w="$want" 'BEGIN { print w * 0.9 - 0.1 }')"
+  check "span" "$span" "<" "$(awk -v w="$want" 'BEGIN { print w * 1.1 + 0.1 }')"
+  for pid in $waiting; do
+    kill -0 "$pid" 2>/dev/null && fail "synthesizer $pid outlived kvarn-chat"
+  done
+  ;;
+cut)
+  start_pulse
+  start_chat
+  wait_heard 0.2 0.5
+  mark=$(sink_mark)
+  echo "долго" >&3
+  wait_heard 0.5 0 "$mark"
+  heard 0.5 0 "$mark" || fail "the long reply was not heard"
+  cut=$(sink_mark)
+  echo "коротко" >&3 # while the long reply is heard
+  end_chat
+  stop_pulse
+  read -r _ _ span _ < <(measure "$cut")
+  short=$(espeak_span "$SHORT")
+  echo "from the cut on: span ${span}s; the short reply alone spans ${short}s, the long one $(espeak_span "$LONG")s"
+  expect_stdout "$GREETING" "$LONG" "$SHORT"
+  [ ! -s "$T/stderr" ] || fail "stderr: $(cat "$T/stderr")"
+  # The short reply whole, after at most a moment of the long one.
+  check "span" "$span" ">" "$(awk -v s="$short" 'BEGIN { print s * 0.9 }')"
+  check "span" "$span" "<" "$(awk -v s="$short" 'BEGIN { print s + 1 }')"
+  ;;
+no-synthesizer)
+  start_pulse
+  start=$SECONDS
+  printf 'коротко\nдолго\n' | timeout 60 env PATH=/nonexistent "$chat" --voice --seed 1 --brain "$T/answer.brain" \
+    >"$T/stdout" 2>"$T/stderr" || fail "kvarn-chat ended with status $?"
+  stop_pulse
+  echo "stderr: $(cat "$T/stderr")"
+  expect_stdout "$GREETING" "$SHORT" "$LONG"
+  [ "$(wc -l <"$T/stderr")" -eq 1 ] || fail "not one line on stderr"
+  grep -qx "kvarn-chat: no voice: espeak-ng cannot be started (execvp: No such file or directory)" "$T/stderr" ||
+    fail "stderr does not say why"
+  read -r _ loud _ _ < <(measure)
+  check "loud time" "$loud" "==" 0
+  check "run time" "$((SECONDS - start))" "<" 20
+  ;;
+no-server)
+  # Nothing at the socket: Qt gives up at once. A refused TCP connection:
+  # Qt retries every 3 s and complains each time.
+  for server in "unix:$T/nothing-here" "tcp:127.0.0.1:9"; do
+    start=$SECONDS
+    printf 'коротко\nдолго\n' | PULSE_SERVER=$server timeout 60 "$chat" --voice --seed 1 --brain "$T/answer.brain" \
+      >"$T/stdout" 2>"$T/stderr" || fail "kvarn-chat ended with status $?"
+    echo "$server: $(cat "$T/stderr")"
+    expect_stdout "$GREETING" "$SHORT" "$LONG"
+    [ "$(wc -l <"$T/stderr")" -eq 1 ] || fail "not one line on stderr"
+    grep -q "^kvarn-chat: no voice: No audio output device" "$T/stderr" || fail "stderr does not say why"
+    check "run time" "$((SECONDS - start))" "<" 20
+  done
+  ;;
+*)
+  fail "unknown scenario $scenario"
+  ;;
+esac
+echo "ok"
