@@ -4,6 +4,7 @@ BUILD_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libsndfile1-dev libfontconfig-dev libgl-dev libxkbcommon-dev libx11-dev libxcb1-dev
   libgtest-dev libbenchmark-dev
   fonts-wine fonts-liberation2 qt6-wayland
+  espeak-ng  # the voice of kvarn --voice, run as a command
   aspell aspell-ru  # the word list that kvarn-lint --words sweeps
 )
 TEST_PACKAGES=(

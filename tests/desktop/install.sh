@@ -21,7 +21,7 @@ stop_installed() {
 trap stop_installed EXIT
 
 cmake --install "$BUILD" --prefix "$PREFIX" >"$E2E_TMP/install.log" || { cat "$E2E_TMP/install.log" >&2; fail "install failed"; }
-for file in bin/kvarn bin/kvarn-chat bin/kvarn-lint $MODULE_DIR/libkvarn-sound.so \
+for file in bin/kvarn bin/kvarn-chat bin/kvarn-lint $MODULE_DIR/libkvarn-sound.so $MODULE_DIR/libkvarn-voice.so \
     share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml \
     share/man/man1/kvarn.1.gz share/man/man1/kvarn-chat.1.gz share/man/man1/kvarn-lint.1.gz \
     share/doc/kvarn/copyright share/doc/kvarn/changelog.gz \
@@ -48,10 +48,12 @@ pass "the menu entry and the metainfo validate"
 
 key() { sed -n "s/^$1=//p" "$ENTRY"; }
 [ -z "$(key Path)" ] || fail "Path=$(key Path): the programs find their data themselves"
+[ "$(key Exec | tr '\n' '|')" = "kvarn|kvarn --voice|" ] || fail "the entry and its action start $(key Exec | tr '\n' '|')"
+[ "$(sed -n '/^\[Desktop Action voice\]/,$ s/^Name=//p' "$ENTRY")" = "Кварн вслух" ] || fail "the action is not named Кварн вслух"
 [ "$(key Icon)" = "$ID" ] || fail "Icon=$(key Icon), not $ID"
 version=$("$PREFIX/bin/kvarn-chat" --version </dev/null) || fail "kvarn-chat --version failed"
 grep -q "<release version=\"${version##* }\"" "$METAINFO" || fail "the metainfo has no release ${version##* } ($version)"
-pass "the menu entry has no Path=; the metainfo's release is the programs' version ${version##* }"
+pass "the menu entry has no Path= and starts kvarn, its action Кварн вслух kvarn --voice; the metainfo's release is the programs' version ${version##* }"
 
 # From a home folder without a brain: the installed one, then the user's own.
 mkdir -p "$E2E_TMP/home"

@@ -23,6 +23,7 @@ version=$("$T/root/usr/bin/kvarn-chat" --version </dev/null)
 
 dpkg-deb -c "$DEB" | awk '{print $6}' >"$T/files"
 for file in ./usr/bin/kvarn ./usr/bin/kvarn-chat ./usr/bin/kvarn-lint ./usr/$MODULE_DIR/libkvarn-sound.so \
+    ./usr/$MODULE_DIR/libkvarn-voice.so \
     ./usr/share/kvarn/brain/answer.brain \
     ./usr/share/kvarn/sounds/click.wav ./usr/share/kvarn/sounds/info.wav ./usr/share/applications/$ID.desktop \
     ./usr/share/metainfo/$ID.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/$ID.png \
@@ -36,7 +37,7 @@ depends=$(dpkg-deb -f "$DEB" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6multimedia6 libqt6core6 libsndfile1 libstdc++6 libc6; do
   [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
-for extra in fonts-wine qt6-wayland; do
+for extra in fonts-wine qt6-wayland espeak-ng; do
   [[ "$(dpkg-deb -f "$DEB" Recommends)" == *"$extra"* ]] || fail "Recommends lacks $extra"
 done
 pass "Depends: $depends"
@@ -44,7 +45,7 @@ pass "Depends: $depends"
 for script in postinst postrm triggers; do
   dpkg-deb -I "$DEB" "$script" >/dev/null 2>&1 && fail "the package has a $script: $(dpkg-deb -I "$DEB" "$script")"
 done
-pass "no maintainer scripts and no triggers (the sound module is private, loaded by its path)"
+pass "no maintainer scripts and no triggers (the sound and voice modules are private, loaded by their paths)"
 
 # Lintian's overrides, where there are any, travel in the package itself.
 status=0
