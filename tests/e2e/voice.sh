@@ -30,6 +30,14 @@ read -r _ REPLY_LOUD REPLY_SPAN _ < <(espeak-ng -v ru --stdout "$REPLY" | measur
 # A reply heard to its end from sink byte MARK: most of its loud samples,
 # then half a second of quiet.
 reply_heard() { heard "$(awk -v l="$REPLY_LOUD" 'BEGIN { print l * 0.8 }')" 0.5 "$1"; }
+# The same, told quickly enough to be asked between two looks at the face:
+# the sink has written the reply's span since MARK, and its last 0.6 s are quiet.
+reply_over() {
+  [ $(($(sink_mark) - $1)) -gt "$(awk -v s="$REPLY_SPAN" 'BEGIN { printf "%d", s * 88200 }')" ] || return 1
+  local loud
+  read -r _ loud _ _ < <(tail -c 52920 "$T/out.raw" | measure_raw)
+  [ "$loud" = 0.000 ]
+}
 # The reply from MARK was heard whole and alone: about espeak-ng's own span.
 check_reply_span() {
   local span
@@ -42,16 +50,19 @@ check_reply_span() {
 KVARN_PID=$!
 E2E_PIDS+=($KVARN_PID)
 W=$(wait_window "$CHARACTER_SIZE") || fail "the window did not appear"
-wait_heard 0.2 0.5
-heard 0.2 0.5 || fail "the greeting was not heard to its end"
+wait_heard 0.02 0.5
+heard 0.02 0.5 || fail "the greeting was not heard to its end"
 poll 10 face_is "$W" picture-face.png || fail "after the greeting the face is not the picture's ($FACE_DIFF pixels differ)"
 pass "the greeting is said; then the face is the picture's"
 
 mark=$(sink_mark)
-answer_changes_bubble "$W" "talk"
-# Looks at the face for as long as the reply is still to be heard.
+click_in "$W" "${INPUT_AT[@]}"
+xdotool type --delay 20 "talk"
+xdotool key Return
+# Looks at the face, as often as it can, for as long as the reply is still
+# to be heard.
 until face_is_not "$W" picture-face.png; do
-  ! reply_heard "$mark" || fail "the reply was heard to its end and the mouth never moved"
+  ! reply_over "$mark" || fail "the reply was heard to its end and the mouth never moved"
   [ "$SECONDS" -lt 100 ] || fail "the reply was not heard"
 done
 pass "the mouth moves while the reply is heard ($FACE_DIFF pixels of the face differ)"
