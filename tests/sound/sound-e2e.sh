@@ -8,36 +8,18 @@ scenario=$1 player=$2 sounds=$3
 T=$(mktemp -d /tmp/kvarn-sound-e2e.XXXXXX)
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
-player_pid=
 
 source "$(dirname "$0")/../support/pulse-sink.sh"
 
-cleanup() {
-  end_pulse
-  [ -z "$player_pid" ] || kill "$player_pid" 2>/dev/null || true
-  rm -rf "$T"
-}
-trap cleanup EXIT
+trap 'end_pulse; rm -rf "$T"' EXIT
 
 # Starts play-sound with the given arguments in the background; a line on
 # file descriptor 3 plays its next sound, closing it ends the player.
-start_player() {
-  mkfifo "$T/input"
-  timeout 90 "$player" "$@" <"$T/input" >"$T/stdout" 2>"$T/stderr" &
-  player_pid=$!
-  exec 3>"$T/input"
-}
+start_player() { start_fed "$player" "$@"; }
 
 # Ends the player; prints what it printed.
 end_player() {
-  local status=0
-  exec 3>&-
-  wait "$player_pid" || status=$?
-  rm -f "$T/input"
-  if [ "$status" -ne 0 ]; then
-    cat "$T/stderr" >&2
-    fail "play-sound ended with status $status"
-  fi
+  end_fed
   cat "$T/stdout"
 }
 

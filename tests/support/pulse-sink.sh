@@ -1,11 +1,13 @@
 # A private PulseAudio server whose pipe sink writes all it plays to
 # $T/out.raw (44.1 kHz, 16-bit, mono), for the end-to-end sound and voice
-# tests. Source it once T names a fresh folder; it points XDG_RUNTIME_DIR and
-# HOME into T. Call end_pulse on every exit path.
+# tests, and the program under test fed its input line by line. Source it once
+# T names a fresh folder; it points XDG_RUNTIME_DIR and HOME into T. Call
+# end_pulse on every exit path.
 mkdir -m 700 "$T/xdg" "$T/home"
 export XDG_RUNTIME_DIR=$T/xdg HOME=$T/home
 unset PULSE_SERVER PULSE_SINK
 PULSE_READER=
+FED_PID=
 
 fail() {
   echo "FAIL: $*" >&2
@@ -35,8 +37,10 @@ stop_pulse() {
   PULSE_READER=
 }
 
-# For the exit trap: the server and the reader gone, whatever the state.
+# For the exit trap: the server, the reader and the fed program gone,
+# whatever the state.
 end_pulse() {
+  [ -z "$FED_PID" ] || kill "$FED_PID" 2>/dev/null || true
   if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
     local pid
     pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid")
@@ -97,4 +101,25 @@ wait_heard() {
 # check NAME VALUE OP LIMIT
 check() {
   awk -v v="$2" -v l="$4" "BEGIN { exit !(v $3 l) }" || fail "$1 is $2, expected $3 $4"
+}
+
+# start_fed PROGRAM ARGS...: starts the program in the background, its output
+# in $T/stdout and $T/stderr; each line written to file descriptor 3 is a line
+# of its input, and closing it ends the input.
+start_fed() {
+  rm -f "$T/input"
+  mkfifo "$T/input"
+  timeout 120 "$@" <"$T/input" >"$T/stdout" 2>"$T/stderr" &
+  FED_PID=$!
+  exec 3>"$T/input"
+}
+
+# Ends the input and waits for the program; fails unless it ends with status 0.
+end_fed() {
+  local status=0
+  exec 3>&-
+  wait "$FED_PID" || status=$?
+  FED_PID=
+  rm -f "$T/input"
+  [ "$status" -eq 0 ] || { cat "$T/stderr" >&2; fail "the program ended with status $status"; }
 }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 #include <ostream>
 
 namespace {
@@ -21,17 +20,10 @@ using kvarn::test::Gone;
 using kvarn::test::ScriptedSynthesizer;
 using Strings = std::vector<std::string>;
 
-// Runs the event loop until `condition` holds; false after 20 s.
+// Runs this thread's event loop until `condition` holds; false after 20 s.
 bool Within(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return kvarn::test::Within(condition, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
 }
 
 class SpeakerTest : public ::testing::Test {

@@ -9,11 +9,14 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // What the voice's tests put in the place of espeak-ng and of the audio system.
@@ -117,6 +120,20 @@ private:
 
     TempDir dir_;
 };
+
+// Looks whether `condition` holds, doing `between` before each new look;
+// false when it still does not after 20 s.
+inline bool Within(const std::function<bool()>& condition,
+                   const std::function<void()>& between = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); })
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        between();
+    }
+    return true;
+}
 
 // True when the process has ended and been reaped: a zombie still has its
 // /proc entry.

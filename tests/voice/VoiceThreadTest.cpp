@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <thread>
 
 namespace {
 
@@ -14,19 +12,8 @@ using namespace std::chrono_literals;
 using kvarn::test::FakeOutput;
 using kvarn::test::Gone;
 using kvarn::test::ScriptedSynthesizer;
+using kvarn::test::Within;
 using Strings = std::vector<std::string>;
-
-// Polls `condition` until it holds; false after 20 s.
-bool Within(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
 
 class VoiceThreadTest : public ::testing::Test {
 protected:

@@ -6,15 +6,9 @@ set -euo pipefail
 scenario=$1 chat=$2
 
 T=$(mktemp -d /tmp/kvarn-voice-e2e.XXXXXX)
-chat_pid=
 source "$(dirname "$0")/../support/pulse-sink.sh"
 
-cleanup() {
-  end_pulse
-  [ -z "$chat_pid" ] || kill "$chat_pid" 2>/dev/null || true
-  rm -rf "$T"
-}
-trap cleanup EXIT
+trap 'end_pulse; rm -rf "$T"' EXIT
 
 SHORT="Коротко и ясно."
 LONG="Это длинный ответ: я говорю не спеша и со вкусом, а вы слушаете и не перебиваете, потому что так у джентльменов заведено."
@@ -32,22 +26,8 @@ BRAIN
 GREETING="Привет, как жизнь !?"
 
 # Starts kvarn-chat --voice in the background; a line on file descriptor 3 is
-# a phrase, closing it ends the input.
-start_chat() {
-  mkfifo "$T/input"
-  timeout 120 "$chat" --voice --seed 1 --brain "$T/answer.brain" <"$T/input" >"$T/stdout" 2>"$T/stderr" &
-  chat_pid=$!
-  exec 3>"$T/input"
-}
-
-# Ends the input and waits for kvarn-chat, which lets the last reply be heard.
-end_chat() {
-  local status=0
-  exec 3>&-
-  wait "$chat_pid" || status=$?
-  chat_pid=
-  [ "$status" -eq 0 ] || { cat "$T/stderr" >&2; fail "kvarn-chat ended with status $status"; }
-}
+# a phrase. end_fed ends the input, and kvarn-chat lets the last reply be heard.
+start_chat() { start_fed "$chat" --voice --seed 1 --brain "$T/answer.brain"; }
 
 # Seconds from the first to the last loud sample of espeak-ng's own wave for
 # the text.
@@ -57,8 +37,12 @@ espeak_span() {
   echo "$span"
 }
 
-# The processes whose parent is kvarn-chat.
-children() { ps -o pid= --ppid "$chat_pid" | tr -d ' '; }
+# The synthesizers kvarn-chat has started (FED_PID is its timeout's).
+synthesizers() {
+  local chat
+  chat=$(ps -o pid= --ppid "$FED_PID" | tr -d ' ')
+  [ -n "$chat" ] && ps -o pid=,comm= --ppid "$chat" | awk '$2 == "espeak-ng" { print $1 }'
+}
 
 expect_stdout() {
   local want
@@ -76,9 +60,9 @@ spoken)
   echo "долго" >&3
   wait_heard 1 0.5 "$mark"
   # Still talking: the next reply's synthesizer waits, started.
-  waiting=$(children)
+  waiting=$(synthesizers)
   [ -n "$waiting" ] || fail "no synthesizer waits for the next reply"
-  end_chat
+  end_fed
   stop_pulse
   read -r peak loud span _ < <(measure "$mark")
   want=$(espeak_span "$LONG")
@@ -102,7 +86,7 @@ cut)
   heard 0.5 0 "$mark" || fail "the long reply was not heard"
   cut=$(sink_mark)
   echo "коротко" >&3 # while the long reply is heard
-  end_chat
+  end_fed
   stop_pulse
   read -r _ _ span _ < <(measure "$cut")
   short=$(espeak_span "$SHORT")
