@@ -5,7 +5,6 @@
 #include "SpeechInput.h"
 #include "Synthesizer.h"
 
-
 namespace kvarn {
 namespace {
 
@@ -93,20 +92,19 @@ void Speaker::Cut()
 void Speaker::Synthesized()
 {
     synthesisLimit_.stop();
+    // Deleted from the event loop: its wave is read below.
     Synthesizer* synthesizer = std::exchange(active_, nullptr);
-    const std::string failure = synthesizer->Failure();
-    std::string wave = synthesizer->Wave();
     synthesizer->deleteLater();
     if (!spare_)
         spare_ = StartSynthesizer();
 
-    if (!failure.empty()) {
-        Fail(command_.front() + ' ' + failure);
+    if (!synthesizer->Failure().empty()) {
+        Fail(command_.front() + ' ' + synthesizer->Failure());
         return;
     }
     SoundData sound;
     try {
-        sound = DecodeSoundBytes(wave);
+        sound = DecodeSoundBytes(synthesizer->Wave());
     } catch (const Failure& failure) {
         Fail(command_.front() + " wrote no sound (" + failure.what() + ")");
         return;
