@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <new>
-#include <ranges>
 #include <span>
 
 namespace kvarn {
@@ -63,21 +62,24 @@ std::uint64_t FilterBits(std::uint64_t hash)
 // passes, so that ending the program never waits for the index.
 constexpr std::size_t kItemsBetweenStopLooks = std::size_t{1} << 16;
 
-// Runs `step` on each of `items`, looking at `stop` before the first and
-// every kItemsBetweenStopLooks after; false when it was stopped.
-template <typename Items, typename Step>
-bool EachUntilStopped(Items&& items, std::stop_token stop, Step step)
+// Runs `step` on each index in [first, last), looking at `stop` before the
+// first and every kItemsBetweenStopLooks after; false when it was stopped.
+template <typename Step>
+bool EachIndexUntilStopped(std::size_t first, std::size_t last, std::stop_token stop, Step step)
 {
-    std::size_t untilLook = 0;
-    for (auto&& item : items) {
-        if (untilLook-- == 0) {
-            if (stop.stop_requested())
-                return false;
-            untilLook = kItemsBetweenStopLooks - 1;
-        }
-        step(item);
+    for (std::size_t i = first; i < last; ++i) {
+        if ((i - first) % kItemsBetweenStopLooks == 0 && stop.stop_requested())
+            return false;
+        step(i);
     }
     return true;
+}
+
+// The same for each of `items`.
+template <typename Items, typename Step>
+bool EachUntilStopped(Items& items, std::stop_token stop, Step step)
+{
+    return EachIndexUntilStopped(0, items.size(), stop, [&](std::size_t i) { step(items[i]); });
 }
 
 // Grows the empty `table` to `size` copies of `value` a piece at a time,
@@ -133,7 +135,7 @@ bool MatchIndex::IndexNewLines(const LineStore& store, std::stop_token stop)
     // kMarksAhead lines later; the last ones are marked after the loop.
     std::array<ClassMark, kMarksAhead> ahead;
     std::size_t queued = 0;
-    const bool gathered = EachUntilStopped(std::views::iota(indexed_, store.Count()), stop, [&](std::size_t row) {
+    const bool gathered = EachIndexUntilStopped(indexed_, store.Count(), stop, [&](std::size_t row) {
         const std::string_view line = store.Line(row);
         if (IsStarLine(line))
             stars_.Mark(row);
