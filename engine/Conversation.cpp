@@ -75,7 +75,7 @@ void Conversation::LoadBrainFile()
 void Conversation::Comment(std::string_view line, std::size_t)
 {
     urgent_.Comment(line);
-    wantsKept = !fileLines_.empty() || urgent_.Open();
+    AskForKeptLines();
 }
 
 void Conversation::Kept(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine)
@@ -83,6 +83,11 @@ void Conversation::Kept(std::string_view line, std::size_t firstRow, std::size_t
     urgent_.Stored(line, firstRow, endRow);
     if (!fileLines_.empty())
         fileLines_.resize(endRow, fileLine);
+    AskForKeptLines();
+}
+
+void Conversation::AskForKeptLines()
+{
     wantsKept = !fileLines_.empty() || urgent_.Open();
 }
 

@@ -91,7 +91,7 @@ public:
     void KeepFileLines()
     {
         fileLines_.assign(store_.Count(), 0);
-        wantsKept = true;
+        AskForKeptLines();
     }
     // The file line, from 1, of a store line; 0 for the store's first empty
     // line, or when file lines are not kept.
@@ -103,6 +103,8 @@ public:
 private:
     void Comment(std::string_view line, std::size_t rows) override;
     void Kept(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine) override;
+    // Kept lines are told only while file lines are kept or an urgent entry may be open.
+    void AskForKeptLines();
     std::string Draw(std::span<const std::string> table);
 
     RandomSource& random_;
