@@ -1,6 +1,5 @@
 #include "MainKvarn.h"
 
-#include "BitmapToRegion.h"
 #include "BuiltInImage.h"
 #include "CodePage.h"
 #include "Failure.h"
@@ -44,7 +43,7 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setFont(MsSansSerif(11));
 
-    Image1 = new PictureView(this, QPixmap::fromImage(ReadBuiltInImage(QStringLiteral(":/picture.bmp"), "bmp")));
+    Image1 = new PictureView(this, QPixmap::fromImage(BuiltInPicture()));
     Image1->move(0, 0);
     if (OnNativeWayland()) {
         // A Wayland mask only shapes the input: the key colour around the
@@ -103,9 +102,8 @@ void TForm1::FormCreate()
 {
     Guarded([this] {
         setWindowFlag(Qt::FramelessWindowHint);
-        const QImage picture = Image1->Picture().toImage();
-        setFixedSize(picture.width(), picture.height());
-        setMask(BitmapToRegion(picture));
+        setFixedSize(Image1->Picture().size());
+        setMask(BuiltInPictureShape());
         ShowReply(conversation_.Start(brainPath_));
         DragActive = false;
     });

@@ -150,7 +150,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(KVARN_APP_ID));
     // The title is set on each window, not as the display name, which Qt
     // would append to every window's title ("About" must stay "About").
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kvarn::ReadBuiltInImage(QStringLiteral(":/icon.png"), "png"))));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kvarn::BuiltInIcon())));
     fontConfig.Wait();
     kvarn::LoadFonts();
 

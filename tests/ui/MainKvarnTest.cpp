@@ -1,4 +1,5 @@
 // The main window's logic under the offscreen platform.
+#include "BitmapToRegion.h"
 #include "CodePage.h"
 #include "Fonts.h"
 #include "MainKvarn.h"
@@ -91,7 +92,7 @@ class MainKvarnTest : public QObject {
 
     static QImage Picture()
     {
-        return QImage(QStringLiteral(":/picture.bmp")).convertToFormat(QImage::Format_RGB32);
+        return QImage(QStringLiteral(KVARN_SOURCE_DIR "/ui/picture.bmp")).convertToFormat(QImage::Format_RGB32);
     }
 
     // What the picture control shows, as the window system would get it.
@@ -143,6 +144,7 @@ private slots:
         QVERIFY(!form->mask().contains(QPoint(0, 0)));
         QVERIFY(!form->mask().contains(QPoint(112, 90))); // between the tail and the head
         QVERIFY(form->mask().contains(QPoint(80, 40)));
+        QCOMPARE(form->mask(), BitmapToRegion(Picture()));
         QCOMPARE(form->Engine().Memo1().Width(), LineStore::kWindowWidth);
         QCOMPARE(form->Label1->geometry(), QRect(8, 8, 147, 65));
         QCOMPARE(form->Edit1->geometry(), QRect(7, 230, 150, 16));

@@ -1,6 +1,7 @@
-// The built-in picture: its file form and the layout the window's controls
-// are placed on.
+// The picture: its file form, the layout the window's controls are placed on
+// and the images the program is built with.
 #include "BitmapToRegion.h"
+#include "BuiltInImage.h"
 #include "RegionScan.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,14 @@
 namespace kvarn {
 namespace {
 
+QString SourceFile(const char* name)
+{
+    return QStringLiteral(KVARN_SOURCE_DIR "/ui/") + QString::fromLatin1(name);
+}
+
 QByteArray PictureBytes()
 {
-    QFile file(QStringLiteral(":/picture.bmp"));
+    QFile file(SourceFile("picture.bmp"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
 }
@@ -55,7 +61,7 @@ class BuiltInPicture : public ::testing::Test {
 protected:
     static std::uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
 
-    QImage picture = QImage(QStringLiteral(":/picture.bmp"));
+    QImage picture = QImage(SourceFile("picture.bmp"));
     std::vector<PixelRect> runs = ScanShapeRuns(picture.width(), picture.height(),
                                                 [this](int x, int y) { return static_cast<std::uint32_t>(picture.pixel(x, y)); });
 };
@@ -172,6 +178,19 @@ TEST_F(BuiltInPicture, RegionCoversExactlyTheRuns)
     QImage green(4, 4, QImage::Format_RGB32);
     green.fill(QColor(0, 255, 0));
     EXPECT_TRUE(BitmapToRegion(green).isEmpty());
+}
+
+// What the build decoded is what the files hold, and the shape is the one
+// the picture scans to.
+TEST(BuiltInImages, AreTheFilesDecodedAndThePictureShape)
+{
+    const QImage picture(SourceFile("picture.bmp"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(kvarn::BuiltInPicture(), picture.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(BuiltInPictureShape(), BitmapToRegion(picture));
+    const QImage icon(SourceFile("icon.png"));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(BuiltInIcon(), icon.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(KeyColourTransparent, ClearsExactlyThePixelsOfTheTopLeftColour)
