@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,14 @@ constexpr std::size_t kOwnChunk = std::size_t{64} << 10; // a reader that keeps 
 constexpr std::size_t kFirstLoadChunk = std::size_t{1} << 20;
 constexpr std::size_t kBlock = 64;
 constexpr std::size_t kSlack = 2 * kBlock; // the block scan reads a little past the bytes
+constexpr std::size_t kWarmedFrom = std::size_t{8} << 20; // below this a thread costs more than it saves
+constexpr std::size_t kWarmedPiece = std::size_t{4} << 20;
+constexpr std::size_t kWarmedLead = std::size_t{32} << 20; // at most this much warmed in vain past an end mark
+
+std::size_t PhysicalMemory()
+{
+    return static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
 
 bool IsDirectory(const std::string& path)
 {
@@ -62,38 +71,52 @@ struct BlockMarks {
 
 static_assert(kCommentBackslashes.size() == 2 && kCommentHyphens.size() == 3);
 
-// The marks of the block at `p`; reads p[0, kBlock + 2).
-BlockMarks MarksAt(const char* p)
-{
-    BlockMarks marks{0, 0};
 #if defined(__SSE2__)
-    const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
-    const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
-    const __m128i endMark = _mm_set1_epi8(kEndOfFileMark);
-    const __m128i backslash = _mm_set1_epi8(kCommentBackslashes[0]);
-    const __m128i hyphen = _mm_set1_epi8(kCommentHyphens[0]);
+// Bit i set where p[i] is one of `bytes`, for i < 64.
+template <char... bytes>
+std::uint64_t MaskOf(const char* p)
+{
+    std::uint64_t mask = 0;
     for (std::size_t k = 0; k < kBlock; k += 16) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 1));
-        const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 2));
-        const __m128i feeds = _mm_cmpeq_epi8(here, lineFeed);
-        __m128i special = _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(here, carriageReturn));
-        special = _mm_or_si128(special, _mm_cmpeq_epi8(here, endMark));
-        special = _mm_or_si128(special, _mm_and_si128(_mm_cmpeq_epi8(here, backslash), _mm_cmpeq_epi8(next, backslash)));
-        const __m128i hyphens = _mm_and_si128(_mm_cmpeq_epi8(here, hyphen), _mm_cmpeq_epi8(next, hyphen));
-        special = _mm_or_si128(special, _mm_and_si128(hyphens, _mm_cmpeq_epi8(third, hyphen)));
-        marks.lineFeeds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(feeds))} << k;
-        marks.specials |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(special))} << k;
+        const __m128i hits = (_mm_cmpeq_epi8(here, _mm_set1_epi8(bytes)) | ...);
+        mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << k;
     }
+    return mask;
+}
 #else
-    for (std::size_t i = 0; i < kBlock; ++i) {
-        const bool special = (p[i] == kCarriageReturn && p[i + 1] != kLineFeed) || p[i] == kEndOfFileMark ||
-                             std::string_view(p + i, 2) == kCommentBackslashes || std::string_view(p + i, 3) == kCommentHyphens;
-        marks.lineFeeds |= std::uint64_t{p[i] == kLineFeed} << i;
-        marks.specials |= std::uint64_t{special} << i;
-    }
+template <char... bytes>
+std::uint64_t MaskOf(const char* p)
+{
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kBlock; ++i)
+        mask |= std::uint64_t{((p[i] == bytes) || ...)} << i;
+    return mask;
+}
 #endif
-    return marks;
+
+// Bit i set where the byte after p[i] is `c`; reads p[64].
+std::uint64_t NextIs(std::uint64_t mask, const char* p, char c)
+{
+    return (mask >> 1) | (std::uint64_t{p[kBlock] == c} << 63);
+}
+
+// The marks of the block at `p`; reads p[0, kBlock + 2). Line feeds and
+// CRs are in every block; the other special bytes are rare, and only a
+// block that holds one is looked at again for them.
+BlockMarks MarksAt(const char* p)
+{
+    const std::uint64_t feeds = MaskOf<kLineFeed>(p);
+    std::uint64_t specials = MaskOf<kCarriageReturn>(p) & ~NextIs(feeds, p, kLineFeed);
+    if (MaskOf<kEndOfFileMark, kCommentBackslashes[0], kCommentHyphens[0]>(p) != 0) {
+        const std::uint64_t backslashes = MaskOf<kCommentBackslashes[0]>(p);
+        const std::uint64_t hyphens = MaskOf<kCommentHyphens[0]>(p);
+        const std::uint64_t hyphenAfterNext = (hyphens >> 2) | (std::uint64_t{p[kBlock] == kCommentHyphens[0]} << 62) |
+                                              (std::uint64_t{p[kBlock + 1] == kCommentHyphens[0]} << 63);
+        specials |= MaskOf<kEndOfFileMark>(p) | (backslashes & NextIs(backslashes, p, kCommentBackslashes[0])) |
+                    (hyphens & NextIs(hyphens, p, kCommentHyphens[0]) & hyphenAfterNext);
+    }
+    return {feeds, specials};
 }
 
 } // namespace
@@ -127,6 +150,7 @@ BrainFile::~BrainFile()
 
 void BrainFile::Close()
 {
+    warmer_.reset();
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
@@ -187,9 +211,17 @@ bool BrainFile::Fill()
         pos_ = 0;
     } else if (bytes_ != &own_) {
         const std::size_t left = fileSize_ > readSoFar_ ? fileSize_ - readSoFar_ : 0;
-        piece = std::clamp(left, kOwnChunk, std::max(kFirstLoadChunk, readSoFar_));
+        // With pages warmed ahead, small pieces let the warming of the next
+        // ones overlap the cutting of this one; a line longer than a piece
+        // still doubles them, or each piece would search it again from its start.
+        const std::size_t most = warmer_ ? std::max(kWarmedPiece, size_ - pos_) : std::max(kFirstLoadChunk, readSoFar_);
+        piece = std::clamp(left, kOwnChunk, most);
     }
+    if (bytes_->capacity() < size_ + piece + kSlack)
+        warmer_.reset(); // the memory is about to move
     bytes_->reserve(size_ + piece + kSlack);
+    if (warmer_)
+        warmer_->Allow(Bytes() + size_ + piece + kWarmedLead);
     std::size_t got = 0;
     while (got < piece) {
         const ssize_t n = read_(fd_, Bytes() + size_ + got, piece - got);
@@ -294,10 +326,33 @@ void BrainFile::Lend(GrowingArray<char>& bytes)
     own_ = {};
 }
 
+// A big rest of the file gets its room at once, and a thread faults its
+// pages in ahead of the reads. The room is address space only until used.
+// A rest bigger than half the memory, or room refused, leaves the store to
+// grow piece by piece as it reads, so that it keeps every line it could
+// hold before memory ran out.
+void BrainFile::WarmAhead()
+{
+    const std::size_t left = fileSize_ > readSoFar_ ? fileSize_ - readSoFar_ : 0;
+    if (left < kWarmedFrom || left > PhysicalMemory() / 2)
+        return;
+    try {
+        bytes_->reserve(size_ + left + kSlack);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    warmer_.emplace(Bytes() + size_, Bytes() + bytes_->capacity());
+}
+
 void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
 {
     RequireOpen();
     Lend(store.Memory());
+    struct StopWarming {
+        std::optional<PageWarmer>& warmer;
+        ~StopWarming() { warmer.reset(); }
+    } stopWarming{warmer_};
+    WarmAhead();
     while (!AtEnd()) {
         CutPlainLines(store, listener);
         if (AtEnd())
@@ -316,6 +371,7 @@ void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
     // more use: their pages go back before the index asks for memory.
     eof_ = true;
     pos_ = size_;
+    warmer_.reset(); // before its pages go back
     store.Memory().release_room();
 }
 
@@ -333,26 +389,22 @@ void BrainFile::CutPlainLines(LineStore& store, LoadListener& listener)
             marks.lineFeeds &= (std::uint64_t{1} << valid) - 1;
             marks.specials &= (std::uint64_t{1} << valid) - 1;
         }
-        for (std::uint64_t feeds = marks.lineFeeds; feeds != 0; feeds &= feeds - 1) {
-            const auto at = static_cast<unsigned>(std::countr_zero(feeds));
-            if (marks.specials & ((std::uint64_t{1} << at) - 1)) {
-                pos_ = start;
-                return;
-            }
-            const std::size_t end = block + at;
+        // The lines that end before the block's first special byte are plain;
+        // the one that holds it goes to the rules.
+        const std::uint64_t plain = marks.specials == 0 ? ~std::uint64_t{0} : (marks.specials & -marks.specials) - 1;
+        for (std::uint64_t feeds = marks.lineFeeds & plain; feeds != 0; feeds &= feeds - 1) {
+            const std::size_t end = block + static_cast<unsigned>(std::countr_zero(feeds));
             const std::size_t length = end - start - (end > start && data[end - 1] == kCarriageReturn ? 1 : 0);
             ++lineNumber_;
-            const std::size_t firstRow = store.Count();
+            const bool tell = listener.wantsKept;
+            const std::size_t firstRow = tell ? store.Count() : 0;
             const std::string_view stored = store.Append({data + start, length});
-            if (listener.wantsKept)
+            if (tell)
                 listener.Kept(stored, firstRow, store.Count(), lineNumber_);
             start = end + 1;
-            marks.specials &= at == 63 ? 0 : ~std::uint64_t{0} << (at + 1);
         }
-        if (marks.specials != 0) {
-            pos_ = start;
-            return;
-        }
+        if (marks.specials != 0)
+            break;
     }
     pos_ = start;
 }

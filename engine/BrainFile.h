@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GrowingArray.h"
+#include "PageWarmer.h"
 
 #include <cstddef>
 #include <optional>
@@ -96,6 +97,7 @@ private:
     void CutPlainLines(LineStore& store, LoadListener& listener);
     void Lend(GrowingArray<char>& bytes);
     char* Bytes() { return bytes_->data(); }
+    void WarmAhead();
 
     int fd_ = -1;
     ReadFunction read_;
@@ -112,6 +114,7 @@ private:
     bool cutEndedAt1A_ = false; // the last skip stopped at a further 0x1A
     std::size_t lineNumber_ = 0;
     std::vector<std::size_t> linesCutWithText_;
+    std::optional<PageWarmer> warmer_; // while a store's memory takes the rest of the file
 };
 
 } // namespace kvarn

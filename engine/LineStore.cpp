@@ -17,13 +17,7 @@ std::string_view LineStore::Line(std::size_t index) const
     return {text_.data() + begin, std::min(ends_[index] - begin, kReadBackLimit)};
 }
 
-void LineStore::Push(std::string_view row)
-{
-    text_.append(row.data(), row.size());
-    ends_.push_back(text_.size());
-}
-
-std::string_view LineStore::Append(std::string_view line)
+std::string_view LineStore::AppendRows(std::string_view line)
 {
     const std::size_t begin = text_.size();
     layout_.ForEachRow(line, TextWidth(), [this](std::string_view row) { Push(row); });

@@ -35,14 +35,27 @@ public:
     // Appends a line, or its rows where it is wider than the box; where the
     // rows now lie, back to back. The line may lie in the store's own memory
     // past its rows, where a reader of a file put it.
-    std::string_view Append(std::string_view line);
+    std::string_view Append(std::string_view line)
+    {
+        // Most lines are one row: they skip the layout.
+        if (!layout_.SurelyFits(line, TextWidth()))
+            return AppendRows(line);
+        const std::size_t begin = text_.size();
+        Push(line);
+        return {text_.data() + begin, line.size()};
+    }
 
     // The rows' bytes, back to back, and the room after them.
     GrowingArray<char>& Memory() { return text_; }
 
 private:
     int TextWidth() const { return width_ - kFrameAllowance; }
-    void Push(std::string_view row);
+    std::string_view AppendRows(std::string_view line);
+    void Push(std::string_view row)
+    {
+        text_.append(row.data(), row.size());
+        ends_.push_back(text_.size());
+    }
 
     GrowingArray<char> text_;        // every row, back to back
     RowEnds ends_;                   // end of row i in text_; row i starts at ends_[i-1]

@@ -1,5 +1,7 @@
 #include "BrainFile.h"
+#include "BrainFormat.h"
 #include "Failure.h"
+#include "LineStore.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +317,74 @@ TEST(BrainFileReader, AnyCutOfTheReadsGivesTheSameLines)
             ASSERT_EQ(ReadAll(file), ModelLines(bytes)) << "piece " << piece << ", bytes: " << testing::PrintToString(bytes);
         }
     }
+}
+
+struct IgnoringListener final : LoadListener {
+    void Comment(std::string_view, std::size_t) override {}
+    void Kept(std::string_view, std::size_t, std::size_t, std::size_t) override {}
+};
+
+// Loading into a store cuts 64-byte blocks at once, and looks again only at
+// blocks that hold a byte the rules treat specially, wherever the block's
+// edge falls; a big file is read in pieces while its pages are faulted in
+// ahead. Either way the store must hold the kept lines the rules give.
+Lines LoadedLines(const std::string& path)
+{
+    BrainFile file(ReadInPieces);
+    file.Open(path);
+    LineStore store;
+    store.SetWidth(1 << 30); // no line wraps
+    IgnoringListener listener;
+    file.LoadInto(store, listener);
+    Lines lines;
+    for (std::size_t i = 1; i < store.Count(); ++i)
+        lines.emplace_back(store.Line(i));
+    return lines;
+}
+
+Lines KeptLines(std::string_view bytes)
+{
+    Lines kept;
+    for (std::string& line : ModelLines(bytes))
+        if (!IsCommentLine(line))
+            kept.push_back(std::move(line));
+    return kept;
+}
+
+TEST(BrainFileLoad, StoresTheKeptLinesWhereverTheBlocksFall)
+{
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 300; ++round) {
+        // Runs of hyphens and backslashes make comment marks, some split
+        // across a block's edge; a rare 0x1A ends the file or cuts a line.
+        const std::string_view alphabet = round % 4 == 0 ? "AB -\\\r\n\n\n\x1A" : "AB -\\\r\n\n\n";
+        std::string bytes;
+        const std::size_t size = random() % 400;
+        while (bytes.size() < size) {
+            const char c = alphabet[random() % alphabet.size()];
+            bytes.append(c == '-' || c == '\\' ? 1 + random() % 3 : 1, c);
+        }
+        test::TempDir dir;
+        const std::string path = dir.Write("brain/answer.brain", bytes);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{64}, std::size_t{1} << 20}) {
+            g_piece = piece;
+            ASSERT_EQ(LoadedLines(path), KeptLines(bytes)) << "piece " << piece << ", bytes: " << testing::PrintToString(bytes);
+        }
+    }
+}
+
+TEST(BrainFileLoad, StoresEveryLineOfABigFile)
+{
+    std::mt19937 random(17);
+    std::string bytes;
+    for (int line = 0; bytes.size() < (std::size_t{20} << 20); ++line) {
+        bytes += "LINE " + std::to_string(line) + std::string(random() % 90, 'x');
+        bytes += line % 1000 == 0 ? "---\r\n" : line % 7 == 0 ? "\n" : "\r\n";
+    }
+    test::TempDir dir;
+    const std::string path = dir.Write("brain/answer.brain", bytes);
+    g_piece = std::size_t{1} << 30;
+    EXPECT_EQ(LoadedLines(path), KeptLines(bytes));
 }
 
 // What a checker learns besides the lines: their file line numbers, the
