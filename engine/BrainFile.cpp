@@ -1,5 +1,6 @@
 #include "BrainFile.h"
 
+#include "BlockMarks.h"
 #include "BrainFormat.h"
 #include "Failure.h"
 #include "LineStore.h"
@@ -13,9 +14,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace kvarn {
 namespace {
@@ -23,7 +21,6 @@ namespace {
 constexpr int kNotOpenForReading = 104;
 constexpr std::size_t kOwnChunk = std::size_t{64} << 10; // a reader that keeps no lines reuses this much
 constexpr std::size_t kFirstLoadChunk = std::size_t{1} << 20;
-constexpr std::size_t kBlock = 64;
 constexpr std::size_t kSlack = 2 * kBlock; // the block scan reads a little past the bytes
 constexpr std::size_t kWarmedFrom = std::size_t{8} << 20; // below this a thread costs more than it saves
 constexpr std::size_t kWarmedPiece = std::size_t{4} << 20;
@@ -61,62 +58,6 @@ std::size_t DropCarriageReturns(char* line, std::size_t size)
     if (!std::memchr(line, kCarriageReturn, size))
         return size;
     return static_cast<std::size_t>(std::remove(line, line + size, kCarriageReturn) - line);
-}
-
-// Bit i of each mask stands for byte i of a 64-byte block.
-struct BlockMarks {
-    std::uint64_t lineFeeds;
-    std::uint64_t specials; // a lone CR, 0x1A, or the start of a comment mark
-};
-
-static_assert(kCommentBackslashes.size() == 2 && kCommentHyphens.size() == 3);
-
-#if defined(__SSE2__)
-// Bit i set where p[i] is one of `bytes`, for i < 64.
-template <char... bytes>
-std::uint64_t MaskOf(const char* p)
-{
-    std::uint64_t mask = 0;
-    for (std::size_t k = 0; k < kBlock; k += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-        const __m128i hits = (_mm_cmpeq_epi8(here, _mm_set1_epi8(bytes)) | ...);
-        mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << k;
-    }
-    return mask;
-}
-#else
-template <char... bytes>
-std::uint64_t MaskOf(const char* p)
-{
-    std::uint64_t mask = 0;
-    for (std::size_t i = 0; i < kBlock; ++i)
-        mask |= std::uint64_t{((p[i] == bytes) || ...)} << i;
-    return mask;
-}
-#endif
-
-// Bit i set where the byte after p[i] is `c`; reads p[64].
-std::uint64_t NextIs(std::uint64_t mask, const char* p, char c)
-{
-    return (mask >> 1) | (std::uint64_t{p[kBlock] == c} << 63);
-}
-
-// The marks of the block at `p`; reads p[0, kBlock + 2). Line feeds and
-// CRs are in every block; the other special bytes are rare, and only a
-// block that holds one is looked at again for them.
-BlockMarks MarksAt(const char* p)
-{
-    const std::uint64_t feeds = MaskOf<kLineFeed>(p);
-    std::uint64_t specials = MaskOf<kCarriageReturn>(p) & ~NextIs(feeds, p, kLineFeed);
-    if (MaskOf<kEndOfFileMark, kCommentBackslashes[0], kCommentHyphens[0]>(p) != 0) {
-        const std::uint64_t backslashes = MaskOf<kCommentBackslashes[0]>(p);
-        const std::uint64_t hyphens = MaskOf<kCommentHyphens[0]>(p);
-        const std::uint64_t hyphenAfterNext = (hyphens >> 2) | (std::uint64_t{p[kBlock] == kCommentHyphens[0]} << 62) |
-                                              (std::uint64_t{p[kBlock + 1] == kCommentHyphens[0]} << 63);
-        specials |= MaskOf<kEndOfFileMark>(p) | (backslashes & NextIs(backslashes, p, kCommentBackslashes[0])) |
-                    (hyphens & NextIs(hyphens, p, kCommentHyphens[0]) & hyphenAfterNext);
-    }
-    return {feeds, specials};
 }
 
 } // namespace
@@ -381,10 +322,21 @@ void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
 // which the rules then take one at a time.
 void BrainFile::CutPlainLines(LineStore& store, LoadListener& listener)
 {
+    if (WideMarksRun()) {
+        CutPlainLinesBy(store, listener, WideMarksAt);
+        return;
+    }
+    CutPlainLinesBy(store, listener, [](const char* p) { return PlainMarksAt(p); });
+}
+
+
+template <typename Marks>
+void BrainFile::CutPlainLinesBy(LineStore& store, LoadListener& listener, Marks marksAt)
+{
     const char* data = Bytes();
     std::size_t start = pos_;
     for (std::size_t block = pos_; block < size_; block += kBlock) {
-        BlockMarks marks = MarksAt(data + block);
+        BlockMarks marks = marksAt(data + block);
         if (const std::size_t valid = size_ - block; valid < kBlock) {
             marks.lineFeeds &= (std::uint64_t{1} << valid) - 1;
             marks.specials &= (std::uint64_t{1} << valid) - 1;

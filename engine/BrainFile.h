@@ -95,6 +95,8 @@ private:
     void SkipCut();
     bool CutLine(std::string_view& line); // false when the line's end is not read yet
     void CutPlainLines(LineStore& store, LoadListener& listener);
+    template <typename Marks>
+    void CutPlainLinesBy(LineStore& store, LoadListener& listener, Marks marksAt);
     void Lend(GrowingArray<char>& bytes);
     char* Bytes() { return bytes_->data(); }
     void WarmAhead();
