@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,9 +23,9 @@ constexpr int kNotOpenForReading = 104;
 constexpr std::size_t kOwnChunk = std::size_t{64} << 10; // a reader that keeps no lines reuses this much
 constexpr std::size_t kFirstLoadChunk = std::size_t{1} << 20;
 constexpr std::size_t kSlack = 2 * kBlock; // the block scan reads a little past the bytes
-constexpr std::size_t kWarmedFrom = std::size_t{8} << 20; // below this a thread costs more than it saves
-constexpr std::size_t kWarmedPiece = std::size_t{4} << 20;
-constexpr std::size_t kWarmedLead = std::size_t{32} << 20; // at most this much warmed in vain past an end mark
+constexpr std::size_t kReadAheadFrom = std::size_t{8} << 20; // below this a thread costs more than it saves
+constexpr std::size_t kReadAheadPiece = std::size_t{4} << 20;
+constexpr std::size_t kReadAheadLead = std::size_t{32} << 20; // at most this much read in vain past an end mark
 
 std::size_t PhysicalMemory()
 {
@@ -91,7 +92,7 @@ BrainFile::~BrainFile()
 
 void BrainFile::Close()
 {
-    warmer_.reset();
+    reader_.reset();
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
@@ -145,6 +146,8 @@ bool BrainFile::Fill()
         readError_ = 0;
         throw Failure(FileErrorMessage(error));
     }
+    if (reader_)
+        return TakeReadAhead();
     std::size_t piece = kOwnChunk;
     if (bytes_ == &own_ && pos_ > 0) {
         std::memmove(Bytes(), Bytes() + pos_, size_ - pos_);
@@ -152,17 +155,9 @@ bool BrainFile::Fill()
         pos_ = 0;
     } else if (bytes_ != &own_) {
         const std::size_t left = fileSize_ > readSoFar_ ? fileSize_ - readSoFar_ : 0;
-        // With pages warmed ahead, small pieces let the warming of the next
-        // ones overlap the cutting of this one; a line longer than a piece
-        // still doubles them, or each piece would search it again from its start.
-        const std::size_t most = warmer_ ? std::max(kWarmedPiece, size_ - pos_) : std::max(kFirstLoadChunk, readSoFar_);
-        piece = std::clamp(left, kOwnChunk, most);
+        piece = std::clamp(left, kOwnChunk, std::max(kFirstLoadChunk, readSoFar_));
     }
-    if (bytes_->capacity() < size_ + piece + kSlack)
-        warmer_.reset(); // the memory is about to move
     bytes_->reserve(size_ + piece + kSlack);
-    if (warmer_)
-        warmer_->Allow(Bytes() + size_ + piece + kWarmedLead);
     std::size_t got = 0;
     while (got < piece) {
         const ssize_t n = read_(fd_, Bytes() + size_ + got, piece - got);
@@ -267,33 +262,57 @@ void BrainFile::Lend(GrowingArray<char>& bytes)
     own_ = {};
 }
 
-// A big rest of the file gets its room at once, and a thread faults its
-// pages in ahead of the reads. The room is address space only until used.
-// A rest bigger than half the memory, or room refused, leaves the store to
-// grow piece by piece as it reads, so that it keeps every line it could
-// hold before memory ran out.
-void BrainFile::WarmAhead()
+// A big rest of the file gets its room at once, and a thread reads it in
+// ahead of the cutting. The room is address space only until used. A rest
+// bigger than half the memory, or room refused, leaves the store to grow
+// piece by piece as it reads, so that it keeps every line it could hold
+// before memory ran out.
+void BrainFile::StartReadingAhead()
 {
     const std::size_t left = fileSize_ > readSoFar_ ? fileSize_ - readSoFar_ : 0;
-    if (left < kWarmedFrom || left > PhysicalMemory() / 2)
+    if (left < kReadAheadFrom || left > PhysicalMemory() / 2)
         return;
     try {
         bytes_->reserve(size_ + left + kSlack);
+        reader_.emplace(fd_, read_, Bytes() + size_, bytes_->capacity() - size_ - kSlack, kReadAheadLead);
+        readerStart_ = size_;
     } catch (const std::bad_alloc&) {
-        return;
+    } catch (const std::system_error&) {
     }
-    warmer_.emplace(Bytes() + size_, Bytes() + bytes_->capacity());
+}
+
+// Fill, from what the thread read: a piece at least, or the whole line
+// not cut yet when that is longer, lest each piece search it again from
+// its start. Once the thread has ended and all it read is taken, it is
+// gone: its end of the file or its error count as Fill's own, and a file
+// that outgrew its room is read on by Fill.
+bool BrainFile::TakeReadAhead()
+{
+    const std::size_t taken = size_ - readerStart_;
+    const ReadAhead::Progress progress = reader_->Take(taken + std::max(kReadAheadPiece, size_ - pos_));
+    if (progress.bytes > taken) {
+        size_ += progress.bytes - taken;
+        readSoFar_ += progress.bytes - taken;
+        return true;
+    }
+    reader_.reset();
+    if (progress.error != 0)
+        throw Failure(FileErrorMessage(progress.error));
+    if (progress.full)
+        return Fill();
+    eof_ = true;
+    return false;
 }
 
 void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
 {
     RequireOpen();
     Lend(store.Memory());
-    struct StopWarming {
-        std::optional<PageWarmer>& warmer;
-        ~StopWarming() { warmer.reset(); }
-    } stopWarming{warmer_};
-    WarmAhead();
+    struct StopReadingAhead {
+        std::optional<ReadAhead>& reader;
+        ~StopReadingAhead() { reader.reset(); }
+    } stopReadingAhead{reader_};
+    StartReadingAhead();
     while (!AtEnd()) {
         CutPlainLines(store, listener);
         if (AtEnd())
@@ -312,7 +331,7 @@ void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
     // more use: their pages go back before the index asks for memory.
     eof_ = true;
     pos_ = size_;
-    warmer_.reset(); // before its pages go back
+    reader_.reset(); // before the pages it read into go back
     store.Memory().release_room();
 }
 

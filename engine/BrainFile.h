@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GrowingArray.h"
-#include "PageWarmer.h"
+#include "ReadAhead.h"
 
 #include <cstddef>
 #include <optional>
@@ -99,7 +99,8 @@ private:
     void CutPlainLinesBy(LineStore& store, LoadListener& listener, Marks marksAt);
     void Lend(GrowingArray<char>& bytes);
     char* Bytes() { return bytes_->data(); }
-    void WarmAhead();
+    void StartReadingAhead();
+    bool TakeReadAhead();
 
     int fd_ = -1;
     ReadFunction read_;
@@ -116,7 +117,8 @@ private:
     bool cutEndedAt1A_ = false; // the last skip stopped at a further 0x1A
     std::size_t lineNumber_ = 0;
     std::vector<std::size_t> linesCutWithText_;
-    std::optional<PageWarmer> warmer_; // while a store's memory takes the rest of the file
+    std::optional<ReadAhead> reader_; // while a store's memory takes the rest of a big file
+    std::size_t readerStart_ = 0;     // where in the bytes it began
 };
 
 } // namespace kvarn

@@ -203,16 +203,17 @@ TEST(BrainFileOpen, TooManyOpenFiles)
     EXPECT_EQ(message, "Too many open files");
 }
 
-// Hands out the file four bytes at a time and fails once, on call g_failAt.
+// Hands out the file g_readSize bytes at a time and fails once, on call g_failAt.
 int g_readCalls = 0;
 int g_failAt = 0;
+std::size_t g_readSize = 4;
 ssize_t ReadFailingOnce(int fd, void* buffer, std::size_t size)
 {
     if (++g_readCalls == g_failAt) {
         errno = EIO;
         return -1;
     }
-    return ::read(fd, buffer, std::min<std::size_t>(size, 4));
+    return ::read(fd, buffer, std::min(size, g_readSize));
 }
 
 TEST(BrainFileReader, ReadErrorKeepsWhatWasReadAndContinuesLater)
@@ -373,6 +374,8 @@ TEST(BrainFileLoad, StoresTheKeptLinesWhereverTheBlocksFall)
     }
 }
 
+// A big file is read by a thread of its own; a read error there still
+// fails the load once, and the next load goes on where it stopped.
 TEST(BrainFileLoad, StoresEveryLineOfABigFile)
 {
     std::mt19937 random(17);
@@ -385,6 +388,28 @@ TEST(BrainFileLoad, StoresEveryLineOfABigFile)
     const std::string path = dir.Write("brain/answer.brain", bytes);
     g_piece = std::size_t{1} << 30;
     EXPECT_EQ(LoadedLines(path), KeptLines(bytes));
+
+    g_readCalls = 0;
+    g_failAt = 6;
+    g_readSize = std::size_t{1} << 20;
+    BrainFile file(ReadFailingOnce);
+    file.Open(path);
+    LineStore store;
+    store.SetWidth(1 << 30);
+    IgnoringListener listener;
+    EXPECT_THROW(
+        try { file.LoadInto(store, listener); } catch (const Failure& failure) {
+            EXPECT_STREQ(failure.what(), "I/O error 5");
+            EXPECT_GT(store.Count(), 1u) << "the lines before the error stay";
+            throw;
+        },
+        Failure);
+    file.LoadInto(store, listener);
+    Lines lines;
+    for (std::size_t i = 1; i < store.Count(); ++i)
+        lines.emplace_back(store.Line(i));
+    EXPECT_EQ(lines, KeptLines(bytes));
+    g_readSize = 4;
 }
 
 // What a checker learns besides the lines: their file line numbers, the

@@ -1,0 +1,56 @@
+#include "ReadAhead.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace kvarn {
+namespace {
+
+constexpr std::size_t kStep = std::size_t{2} << 20; // a read at a time: the cutter never waits for more
+
+} // namespace
+
+ReadAhead::ReadAhead(int fd, ReadFunction read, char* begin, std::size_t room, std::size_t lead)
+    : fd_(fd), read_(read), begin_(begin), room_(room), lead_(lead)
+{
+    thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+ReadAhead::~ReadAhead()
+{
+    thread_.request_stop();
+}
+
+ReadAhead::Progress ReadAhead::Take(std::size_t bytes)
+{
+    std::unique_lock lock(mutex_);
+    allowed_ = std::max(allowed_, std::min(bytes + lead_, room_));
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return progress_.bytes >= bytes || progress_.ended; });
+    return progress_;
+}
+
+void ReadAhead::Run(std::stop_token stop)
+{
+    std::unique_lock lock(mutex_);
+    while (changed_.wait(lock, stop, [this] { return progress_.bytes < allowed_; })) {
+        const std::size_t at = progress_.bytes;
+        const std::size_t want = std::min(allowed_ - at, kStep);
+        lock.unlock();
+        const ssize_t n = read_(fd_, begin_ + at, want);
+        const int error = errno;
+        lock.lock();
+        if (n > 0)
+            progress_.bytes += static_cast<std::size_t>(n);
+        else if (error != EINTR)
+            progress_.error = error;
+        progress_.ended = n == 0 || progress_.error != 0;
+        if (!progress_.ended && progress_.bytes == room_)
+            progress_.ended = progress_.full = true;
+        changed_.notify_all();
+        if (progress_.ended)
+            return;
+    }
+}
+
+} // namespace kvarn
