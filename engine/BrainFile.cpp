@@ -295,23 +295,36 @@ bool BrainFile::TakeReadAhead()
         readSoFar_ += progress.bytes - taken;
         return true;
     }
+    StopReadingAhead();
+    return Fill();
+}
+
+// Takes all the thread read, and its end of the file or its error, as if
+// Fill had read them: the file's offset is past them, so they must not be
+// read again, nor left out, when loading stops halfway and goes on later.
+void BrainFile::StopReadingAhead()
+{
+    if (!reader_)
+        return;
+    const ReadAhead::Progress progress = reader_->Stop();
     reader_.reset();
+    const std::size_t untaken = progress.bytes - (size_ - readerStart_);
+    size_ += untaken;
+    readSoFar_ += untaken;
     if (progress.error != 0)
-        throw Failure(FileErrorMessage(progress.error));
-    if (progress.full)
-        return Fill();
-    eof_ = true;
-    return false;
+        readError_ = progress.error;
+    else if (progress.ended && !progress.full)
+        eof_ = true;
 }
 
 void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
 {
     RequireOpen();
     Lend(store.Memory());
-    struct StopReadingAhead {
-        std::optional<ReadAhead>& reader;
-        ~StopReadingAhead() { reader.reset(); }
-    } stopReadingAhead{reader_};
+    struct Stopping {
+        BrainFile& file;
+        ~Stopping() { file.StopReadingAhead(); }
+    } stopping{*this};
     StartReadingAhead();
     while (!AtEnd()) {
         CutPlainLines(store, listener);
@@ -329,9 +342,9 @@ void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
     }
     // The line ends, the comments and what follows an end mark are of no
     // more use: their pages go back before the index asks for memory.
+    StopReadingAhead(); // before the pages it read into go back
     eof_ = true;
     pos_ = size_;
-    reader_.reset(); // before the pages it read into go back
     store.Memory().release_room();
 }
 

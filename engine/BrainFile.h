@@ -101,6 +101,7 @@ private:
     char* Bytes() { return bytes_->data(); }
     void StartReadingAhead();
     bool TakeReadAhead();
+    void StopReadingAhead();
 
     int fd_ = -1;
     ReadFunction read_;

@@ -30,6 +30,14 @@ ReadAhead::Progress ReadAhead::Take(std::size_t bytes)
     return progress_;
 }
 
+ReadAhead::Progress ReadAhead::Stop()
+{
+    thread_.request_stop();
+    if (thread_.joinable())
+        thread_.join();
+    return progress_;
+}
+
 void ReadAhead::Run(std::stop_token stop)
 {
     std::unique_lock lock(mutex_);

@@ -35,6 +35,8 @@ public:
 
     // Waits until `bytes` bytes are read, or the reading ended.
     Progress Take(std::size_t bytes);
+    // Stops the reading and tells how far it came.
+    Progress Stop();
 
 private:
     void Run(std::stop_token stop);

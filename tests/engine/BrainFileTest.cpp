@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -410,6 +411,36 @@ TEST(BrainFileLoad, StoresEveryLineOfABigFile)
         lines.emplace_back(store.Line(i));
     EXPECT_EQ(lines, KeptLines(bytes));
     g_readSize = 4;
+}
+
+// Loading may stop halfway for a reason of its own, such as memory running
+// out, while the thread has read far ahead: the next load goes on with the
+// bytes it read, neither losing them nor reading past them.
+TEST(BrainFileLoad, GoesOnAfterStoppingHalfwayWhileReadingAhead)
+{
+    std::string bytes;
+    for (int line = 0; bytes.size() < (std::size_t{12} << 20); ++line)
+        bytes += "LINE " + std::to_string(line) + (line % 1000 == 0 ? " ---\n" : "\n");
+    test::TempDir dir;
+    BrainFile file;
+    file.Open(dir.Write("brain/answer.brain", bytes));
+    struct StoppingOnce final : LoadListener {
+        void Comment(std::string_view, std::size_t) override
+        {
+            if (++comments == 3)
+                throw std::runtime_error("stop");
+        }
+        void Kept(std::string_view, std::size_t, std::size_t, std::size_t) override {}
+        int comments = 0;
+    } listener;
+    LineStore store;
+    store.SetWidth(1 << 30);
+    EXPECT_THROW(file.LoadInto(store, listener), std::runtime_error);
+    file.LoadInto(store, listener);
+    Lines lines;
+    for (std::size_t i = 1; i < store.Count(); ++i)
+        lines.emplace_back(store.Line(i));
+    EXPECT_EQ(lines, KeptLines(bytes));
 }
 
 // What a checker learns besides the lines: their file line numbers, the
