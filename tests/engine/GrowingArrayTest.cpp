@@ -15,7 +15,7 @@ namespace {
 // overlap must move exactly as memmove does.
 TEST(MoveBytes, MovesLikeMemmoveWhateverTheLengthAndOverlap)
 {
-    std::string start(400, '\0');
+    std::string start(420, '\0'); // room for the longest move at the farthest shift
     std::iota(start.begin(), start.end(), '\x01');
     for (std::size_t length = 0; length <= 140; ++length) {
         for (const std::ptrdiff_t shift : {-130, -64, -33, -17, -3, -1, 0, 1, 2, 16, 31, 65, 130}) {
