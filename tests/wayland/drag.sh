@@ -7,7 +7,7 @@
 source "$(dirname "$0")/../e2e/xsession.sh"
 source "$(dirname "$0")/weston.sh"
 KVARN=$(realpath "$1")
-start_x
+start_x 1280x1024 # room around weston's output window, for the pointer to cross into it
 start_weston x11-backend.so
 
 cd "$E2E_TMP"

@@ -33,12 +33,15 @@ start_weston() {
   export WAYLAND_DISPLAY=kvarn-test
   poll 30 test -S "$XDG_RUNTIME_DIR/kvarn-test" || { cat "$E2E_TMP/weston.log" >&2; fail "weston did not open its socket"; }
   if [ "$1" = x11-backend.so ]; then
-    # Until its first pointer motion weston draws the pointer at the output's
-    # top-left corner: move it, inside the output window, to where it is parked.
+    # Until the pointer enters its output window weston draws it at the
+    # output's top-left corner, and a motion inside the window is not enough
+    # when the pointer was already there as the window appeared. So the
+    # pointer leaves the window and comes back to where it is parked.
     local output
     output=$(poll 30 weston_output) || fail "weston's output window did not appear"
     window_origin "$output"
     OX=$WX OY=$WY
+    xdotool mousemove $((OX + OUTPUT_W + 10)) $((OY + 10))
     xdotool mousemove $((OX + PARK_X - 1)) $((OY + PARK_Y - 1))
     park
   fi
