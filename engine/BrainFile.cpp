@@ -361,7 +361,6 @@ void BrainFile::CutPlainLines(LineStore& store, LoadListener& listener)
     CutPlainLinesBy(store, listener, [](const char* p) { return PlainMarksAt(p); });
 }
 
-
 template <typename Marks>
 void BrainFile::CutPlainLinesBy(LineStore& store, LoadListener& listener, Marks marksAt)
 {

@@ -16,11 +16,6 @@ ReadAhead::ReadAhead(int fd, ReadFunction read, char* begin, std::size_t room, s
     thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
 }
 
-ReadAhead::~ReadAhead()
-{
-    thread_.request_stop();
-}
-
 ReadAhead::Progress ReadAhead::Take(std::size_t bytes)
 {
     std::unique_lock lock(mutex_);

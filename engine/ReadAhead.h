@@ -29,7 +29,7 @@ public:
     // stays in place while this lives, at most `lead` bytes past what Take
     // asked for. Throws std::system_error when no thread can be had.
     ReadAhead(int fd, ReadFunction read, char* begin, std::size_t room, std::size_t lead);
-    ~ReadAhead(); // stops and waits for the thread
+    ~ReadAhead() = default; // the thread, destroyed first, is stopped and joined
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
