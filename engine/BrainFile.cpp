@@ -381,7 +381,10 @@ void BrainFile::CutPlainLinesBy(LineStore& store, LoadListener& listener, Marks 
             ++lineNumber_;
             const bool tell = listener.wantsKept;
             const std::size_t firstRow = tell ? store.Count() : 0;
-            const std::string_view stored = store.Append({data + start, length});
+            const std::string_view line{data + start, length};
+            const std::string_view stored = start - store.Memory().size() >= LineStore::kMovePiece
+                                                ? store.AppendFromFarRoom(line)
+                                                : store.Append(line);
             if (tell)
                 listener.Kept(stored, firstRow, store.Count(), lineNumber_);
             start = end + 1;

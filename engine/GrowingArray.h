@@ -101,6 +101,9 @@ public:
         size_ += count;
     }
 
+    // Counts `count` more values, written in the room past the end.
+    void grow_into_room(std::size_t count) { size_ += count; }
+
     // Makes the room hold at least `count` values in all, keeping every value
     // written in it; pointers into it may change.
     void reserve(std::size_t count)

@@ -31,6 +31,12 @@ public:
         return text.size() * widest_ <= limit || (text.size() * narrowestClass_ <= limit && FitsByClasses(text, limit));
     }
 
+    // The most bytes that fit a box `width` pixels wide on one row, whatever they are.
+    std::size_t AlwaysFittingLength(int width) const
+    {
+        return widest_ == 0 ? SIZE_MAX : static_cast<std::size_t>(std::max(width, 0)) / widest_;
+    }
+
     // Calls `visit` with each row of `text`, in order; an empty text is one empty row.
     template <typename Visit>
     void ForEachRow(std::string_view text, int width, Visit visit) const

@@ -329,28 +329,37 @@ struct IgnoringListener final : LoadListener {
 // Loading into a store cuts 64-byte blocks at once, and looks again only at
 // blocks that hold a byte the rules treat specially, wherever the block's
 // edge falls; a big file is read in pieces while its pages are faulted in
-// ahead. Either way the store must hold the kept lines the rules give.
-Lines LoadedLines(const std::string& path)
+// ahead. Either way the store must hold the kept lines the rules give, each
+// wrapped as the store wraps it.
+constexpr int kNoWrap = 1 << 30;
+
+Lines Rows(const LineStore& store)
+{
+    Lines rows;
+    for (std::size_t i = 1; i < store.Count(); ++i)
+        rows.emplace_back(store.Line(i));
+    return rows;
+}
+
+Lines LoadedLines(const std::string& path, int width = kNoWrap)
 {
     BrainFile file(ReadInPieces);
     file.Open(path);
     LineStore store;
-    store.SetWidth(1 << 30); // no line wraps
+    store.SetWidth(width);
     IgnoringListener listener;
     file.LoadInto(store, listener);
-    Lines lines;
-    for (std::size_t i = 1; i < store.Count(); ++i)
-        lines.emplace_back(store.Line(i));
-    return lines;
+    return Rows(store);
 }
 
-Lines KeptLines(std::string_view bytes)
+Lines KeptLines(std::string_view bytes, int width = kNoWrap)
 {
-    Lines kept;
-    for (std::string& line : ModelLines(bytes))
+    LineStore store;
+    store.SetWidth(width);
+    for (const std::string& line : ModelLines(bytes))
         if (!IsCommentLine(line))
-            kept.push_back(std::move(line));
-    return kept;
+            store.Append(line);
+    return Rows(store);
 }
 
 TEST(BrainFileLoad, StoresTheKeptLinesWhereverTheBlocksFall)
@@ -359,11 +368,20 @@ TEST(BrainFileLoad, StoresTheKeptLinesWhereverTheBlocksFall)
     for (int round = 0; round < 300; ++round) {
         // Runs of hyphens and backslashes make comment marks, some split
         // across a block's edge; a rare 0x1A ends the file or cuts a line.
+        // In every third round runs of letters make lines of every length
+        // around the 64 bytes that move down in one piece, each byte telling
+        // where it came from.
         const std::string_view alphabet = round % 4 == 0 ? "AB -\\\r\n\n\n\x1A" : "AB -\\\r\n\n\n";
+        const bool longLines = round % 3 == 0;
         std::string bytes;
-        const std::size_t size = random() % 400;
+        const std::size_t size = random() % (longLines ? 2000 : 400);
         while (bytes.size() < size) {
             const char c = alphabet[random() % alphabet.size()];
+            if (c == 'A' && longLines) {
+                for (std::size_t n = random() % 60; n > 0; --n)
+                    bytes += static_cast<char>('a' + random() % 26);
+                continue;
+            }
             bytes.append(c == '-' || c == '\\' ? 1 + random() % 3 : 1, c);
         }
         test::TempDir dir;
@@ -371,6 +389,10 @@ TEST(BrainFileLoad, StoresTheKeptLinesWhereverTheBlocksFall)
         for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{64}, std::size_t{1} << 20}) {
             g_piece = piece;
             ASSERT_EQ(LoadedLines(path), KeptLines(bytes)) << "piece " << piece << ", bytes: " << testing::PrintToString(bytes);
+        }
+        if (longLines) {
+            for (const int width : {LineStore::kCreatedWidth, LineStore::kWindowWidth})
+                ASSERT_EQ(LoadedLines(path, width), KeptLines(bytes, width)) << "width " << width << ", bytes: " << testing::PrintToString(bytes);
         }
     }
 }
