@@ -1,6 +1,7 @@
 #include "BuiltInImage.h"
 
 #include "BuiltInImageData.h"
+#include "Fonts.h"
 
 #include <QImageReader>
 
@@ -30,6 +31,13 @@ QRegion BuiltInPictureShape()
 QImage BuiltInIcon()
 {
     return Wrap(built_in::kIcon, QImage::Format_ARGB32);
+}
+
+QImage CornerLabel(char text)
+{
+    if (HasMsSansSerif(kCornerLabelHeight) && (text == '?' || text == 'x'))
+        return Wrap(text == '?' ? built_in::kHelpLabel : built_in::kCloseLabel, QImage::Format_RGB32);
+    return DrawCornerLabel(text);
 }
 
 QImage ReadBuiltInImage(const QString& path, const char* format)

@@ -14,6 +14,11 @@ QImage BuiltInPicture(); // RGB32
 QRegion BuiltInPictureShape(); // BitmapToRegion(BuiltInPicture())
 QImage BuiltInIcon(); // ARGB32
 
+// DrawCornerLabel(text) for "?" and "x" as drawn when the program was built;
+// drawn now when the font is missing and its stand-in is used. Drawing them
+// at start-up loaded the font's 13-pixel strike for these two letters alone.
+QImage CornerLabel(char text);
+
 // Reads one of the program's own images (the face's, ":/face/NAME.png") with
 // Qt's built-in reader for `format`. Left to choose, Qt's reader first loads
 // every image plugin (GIF, ICO, JPEG with its library) to ask whether one

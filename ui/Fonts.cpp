@@ -15,8 +15,6 @@
 namespace kvarn {
 namespace {
 
-const char* const kMsSansSerifFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
-
 // Pixel size (cell height) of each registered strike, by character height.
 std::map<int, int>& StrikesByCharacterHeight()
 {
@@ -45,7 +43,7 @@ void LoadFonts()
 {
     static std::once_flag loaded;
     std::call_once(loaded, [] {
-        QFile file(QString::fromLatin1(kMsSansSerifFile));
+        QFile file(QStringLiteral(KVARN_MS_SANS_SERIF_FILE));
         if (!file.open(QIODevice::ReadOnly))
             return;
         for (const FontStrike& strike : SplitBitmapStrikes(file.readAll()))
@@ -70,6 +68,11 @@ QFont MsSansSerif(int characterHeight)
     return font;
 }
 
+bool HasMsSansSerif(int characterHeight)
+{
+    return StrikesByCharacterHeight().contains(characterHeight);
+}
+
 QPixmap SimulatedBold(const QString& text, const QFont& font, QColor ink, QColor paper)
 {
     const QFontMetrics metrics(font);
@@ -88,6 +91,13 @@ QPixmap SimulatedBold(const QString& text, const QFont& font, QColor ink, QColor
         x += metrics.horizontalAdvance(c) + 1;
     }
     return pixmap;
+}
+
+QImage DrawCornerLabel(char text)
+{
+    return SimulatedBold(QString(QLatin1Char(text)), MsSansSerif(kCornerLabelHeight), Qt::black, Qt::white)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace kvarn

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -38,9 +39,17 @@ void LoadFonts();
 // two letters). Liberation Sans at that height where the strike is missing.
 QFont MsSansSerif(int characterHeight);
 
+// Whether MsSansSerif(characterHeight) is the strike itself, not its stand-in.
+bool HasMsSansSerif(int characterHeight);
+
 // `text` in the bold that a bitmap font without a bold face gets on Windows:
 // every character drawn twice, one pixel apart, and one pixel wider, plus
 // one pixel of overhang for the last; as high as the font's cell.
 QPixmap SimulatedBold(const QString& text, const QFont& font, QColor ink, QColor paper);
+
+// The main window's corner labels, "?" and "x": the simulated bold of
+// MsSansSerif(kCornerLabelHeight), black on white (RGB32).
+constexpr int kCornerLabelHeight = 13;
+QImage DrawCornerLabel(char text);
 
 } // namespace kvarn

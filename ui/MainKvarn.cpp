@@ -55,17 +55,17 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
     Label1 = new BubbleLabel(this);
     Label1->setGeometry(bubble::kBox.left, bubble::kBox.top, bubble::kBox.width, bubble::kBox.height);
 
-    const auto makeCorner = [this](const char* text, const PixelRect& place, std::function<void()> onClick) {
+    const auto makeCorner = [this](char text, const PixelRect& place, std::function<void()> onClick) {
         auto* label = new ClickLabel(QString(), this, std::move(onClick));
         // "MS Sans Serif" has no bold face: Windows's stand-in, as a picture.
-        label->setPixmap(SimulatedBold(QString::fromLatin1(text), MsSansSerif(13), Qt::black, Qt::white));
-        label->setAccessibleName(QString::fromLatin1(text));
+        label->setPixmap(QPixmap::fromImage(CornerLabel(text)));
+        label->setAccessibleName(QString(QLatin1Char(text)));
         label->adjustSize();
         label->move(place.left, place.top);
         return label;
     };
-    Label2 = makeCorner("?", bubble::kHelpLabel, [this] { Label2Click(); });
-    Label3 = makeCorner("x", bubble::kCloseLabel, [this] { Label3Click(); });
+    Label2 = makeCorner('?', bubble::kHelpLabel, [this] { Label2Click(); });
+    Label3 = makeCorner('x', bubble::kCloseLabel, [this] { Label3Click(); });
 
     Edit1 = new InputLine(this, [this](QKeyEvent* event) { return Edit1KeyDown(event); });
     Edit1->setGeometry(7, 230, 150, 16);

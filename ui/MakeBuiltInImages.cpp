@@ -1,10 +1,13 @@
-// Build tool: decodes the character's picture and the program's icon and
-// finds the picture's window shape, and writes them as C++ data, so that the
-// program starts without reading an image or scanning a pixel.
+// Build tool: decodes the character's picture and the program's icon, finds
+// the picture's window shape and draws the corner labels in the installed
+// font, and writes them as C++ data, so that the program starts without
+// reading an image, scanning a pixel or loading the labels' font.
 // Usage: make-built-in-images PICTURE.bmp ICON.png OUTPUT.cpp
 #include "BitmapToRegion.h"
+#include "Fonts.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
@@ -41,6 +44,14 @@ int main(int argc, char** argv)
         std::cerr << "usage: make-built-in-images PICTURE.bmp ICON.png OUTPUT.cpp\n";
         return 2;
     }
+    // Qt draws text only in an application; this one shows no window.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    kvarn::LoadFonts();
+    if (!kvarn::HasMsSansSerif(kvarn::kCornerLabelHeight)) {
+        std::cerr << "make-built-in-images: the corner labels' font, MS Sans Serif (fonts-wine), is not installed\n";
+        return 1;
+    }
     const QImage picture = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
     const QImage icon = QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_ARGB32);
     if (picture.isNull() || icon.isNull()) {
@@ -52,12 +63,18 @@ int main(int argc, char** argv)
         << "#include \"BuiltInImageData.h\"\n\nnamespace kvarn::built_in {\nnamespace {\n\n";
     WritePixels(out, "kPicture", picture);
     WritePixels(out, "kIcon", icon);
+    const QImage helpLabel = kvarn::DrawCornerLabel('?');
+    const QImage closeLabel = kvarn::DrawCornerLabel('x');
+    WritePixels(out, "kHelpLabel", helpLabel);
+    WritePixels(out, "kCloseLabel", closeLabel);
     out << "const QRect kShapeRects[] = {";
     for (const QRect& r : kvarn::BitmapToRegion(picture))
         out << "\n    {" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << "},";
     out << "\n};\n\n} // namespace\n\n"
         << "const Pixels kPicture{" << picture.width() << ", " << picture.height() << ", kPicturePixels};\n"
         << "const Pixels kIcon{" << icon.width() << ", " << icon.height() << ", kIconPixels};\n"
+        << "const Pixels kHelpLabel{" << helpLabel.width() << ", " << helpLabel.height() << ", kHelpLabelPixels};\n"
+        << "const Pixels kCloseLabel{" << closeLabel.width() << ", " << closeLabel.height() << ", kCloseLabelPixels};\n"
         << "const std::span<const QRect> kPictureShape = kShapeRects;\n\n} // namespace kvarn::built_in\n";
     out.close();
     if (!out) {

@@ -150,6 +150,9 @@ private slots:
         QCOMPARE(form->Edit1->geometry(), QRect(7, 230, 150, 16));
         QCOMPARE(form->Label2->pos(), QPoint(128, 8));
         QCOMPARE(form->Label3->pos(), QPoint(144, 8));
+        // Made when the program was built: they must be what the font draws now.
+        QCOMPARE(form->Label2->pixmap().toImage().convertToFormat(QImage::Format_RGB32), DrawCornerLabel('?'));
+        QCOMPARE(form->Label3->pixmap().toImage().convertToFormat(QImage::Format_RGB32), DrawCornerLabel('x'));
         form->ShowCentered();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCOMPARE(QApplication::focusWidget(), form->Edit1);
