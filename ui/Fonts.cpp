@@ -15,11 +15,35 @@
 namespace kvarn {
 namespace {
 
-// Pixel size (cell height) of each registered strike, by character height.
-std::map<int, int>& StrikesByCharacterHeight()
+// The font's strikes by character height, each registered with Qt when
+// first asked for: registering one costs fontconfig a look through its glyphs.
+struct Strike {
+    FontStrike font;
+    bool registered = false;
+};
+std::map<int, Strike>& StrikesByCharacterHeight()
 {
-    static std::map<int, int> strikes;
+    static std::map<int, Strike> strikes;
     return strikes;
+}
+
+// The strike for the height, registered; null when the font has none or Qt
+// refused it.
+const FontStrike* RegisteredStrike(int characterHeight)
+{
+    auto& strikes = StrikesByCharacterHeight();
+    const auto found = strikes.find(characterHeight);
+    if (found == strikes.end())
+        return nullptr;
+    Strike& strike = found->second;
+    if (!strike.registered) {
+        if (QFontDatabase::addApplicationFontFromData(strike.font.file) < 0) {
+            strikes.erase(found);
+            return nullptr;
+        }
+        strike.registered = true;
+    }
+    return &strike.font;
 }
 
 } // namespace
@@ -46,19 +70,17 @@ void LoadFonts()
         QFile file(QStringLiteral(KVARN_MS_SANS_SERIF_FILE));
         if (!file.open(QIODevice::ReadOnly))
             return;
-        for (const FontStrike& strike : SplitBitmapStrikes(file.readAll()))
-            if (QFontDatabase::addApplicationFontFromData(strike.file) >= 0)
-                StrikesByCharacterHeight()[strike.ascent] = strike.pixelSize;
+        for (FontStrike& strike : SplitBitmapStrikes(file.readAll()))
+            StrikesByCharacterHeight()[strike.ascent].font = std::move(strike);
     });
 }
 
 QFont MsSansSerif(int characterHeight)
 {
     QFont font;
-    const auto& strikes = StrikesByCharacterHeight();
-    if (const auto strike = strikes.find(characterHeight); strike != strikes.end()) {
+    if (const FontStrike* strike = RegisteredStrike(characterHeight)) {
         font.setFamily(QStringLiteral("MS Sans Serif"));
-        font.setPixelSize(strike->second);
+        font.setPixelSize(strike->pixelSize);
     } else {
         // A scalable font's em is the character height.
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});

@@ -28,9 +28,10 @@ private:
     std::thread thread_;
 };
 
-// Registers the windows' font, Wine's free "MS Sans Serif" (package
-// fonts-wine, outside fontconfig's folders), each of its bitmap strikes as a
-// font of its own. The first call does the work.
+// Reads the windows' font, Wine's free "MS Sans Serif" (package fonts-wine,
+// outside fontconfig's folders), each of its bitmap strikes to be registered
+// as a font of its own when MsSansSerif first asks for its height. The first
+// call does the work.
 void LoadFonts();
 
 // "MS Sans Serif" at a character height: the pixels above the baseline, the
@@ -39,7 +40,8 @@ void LoadFonts();
 // two letters). Liberation Sans at that height where the strike is missing.
 QFont MsSansSerif(int characterHeight);
 
-// Whether MsSansSerif(characterHeight) is the strike itself, not its stand-in.
+// Whether the font has the strike for the height, which MsSansSerif then
+// draws in (it registers none).
 bool HasMsSansSerif(int characterHeight);
 
 // `text` in the bold that a bitmap font without a bold face gets on Windows:
