@@ -16,7 +16,7 @@ QImage BuiltInIcon(); // ARGB32
 
 // DrawCornerLabel(text) for "?" and "x" as drawn when the program was built;
 // drawn now when the font is missing and its stand-in is used. Drawing them
-// at start-up loaded the font's 13-pixel strike for these two letters alone.
+// at start-up loaded the font's 16-pixel strike for these two letters alone.
 QImage CornerLabel(char text);
 
 // Reads one of the program's own images (the face's, ":/face/NAME.png") with
