@@ -23,6 +23,7 @@ constexpr int kNotOpenForReading = 104;
 constexpr std::size_t kOwnChunk = std::size_t{64} << 10; // a reader that keeps no lines reuses this much
 constexpr std::size_t kFirstLoadChunk = std::size_t{1} << 20;
 constexpr std::size_t kSlack = 2 * kBlock; // the block scan reads a little past the bytes
+constexpr std::size_t kPrefetchAhead = 16 * kBlock; // 16 and 32 blocks did best, 8 and 64 less well
 constexpr std::size_t kReadAheadFrom = std::size_t{8} << 20; // below this a thread costs more than it saves
 constexpr std::size_t kReadAheadPiece = std::size_t{4} << 20;
 constexpr std::size_t kReadAheadLead = std::size_t{32} << 20; // at most this much read in vain past an end mark
@@ -367,6 +368,9 @@ void BrainFile::CutPlainLinesBy(LineStore& store, LoadListener& listener, Marks 
     const char* data = Bytes();
     std::size_t start = pos_;
     for (std::size_t block = pos_; block < size_; block += kBlock) {
+        // The reading thread has just put these bytes in on the other core:
+        // asking for them some blocks ahead hides the wait for each.
+        __builtin_prefetch(data + block + kPrefetchAhead);
         BlockMarks marks = marksAt(data + block);
         if (const std::size_t valid = size_ - block; valid < kBlock) {
             marks.lineFeeds &= (std::uint64_t{1} << valid) - 1;
