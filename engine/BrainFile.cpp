@@ -385,10 +385,7 @@ void BrainFile::CutPlainLinesBy(LineStore& store, LoadListener& listener, Marks 
             ++lineNumber_;
             const bool tell = listener.wantsKept;
             const std::size_t firstRow = tell ? store.Count() : 0;
-            const std::string_view line{data + start, length};
-            const std::string_view stored = start - store.Memory().size() >= LineStore::kMovePiece
-                                                ? store.AppendFromFarRoom(line)
-                                                : store.Append(line);
+            const std::string_view stored = store.AppendFromRoom({data + start, length});
             if (tell)
                 listener.Kept(stored, firstRow, store.Count(), lineNumber_);
             start = end + 1;

@@ -7,7 +7,6 @@ namespace kvarn {
 LineStore::LineStore()
 {
     ends_.push_back(0); // the initial empty line
-    MeasureMovedWhole();
 }
 
 std::string_view LineStore::Line(std::size_t index) const

@@ -4,7 +4,6 @@
 #include "RowEnds.h"
 #include "RowLayout.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -30,17 +29,9 @@ public:
     std::size_t Count() const { return ends_.size(); }
     std::string_view Line(std::size_t index) const;
 
-    void SetWidth(int pixels)
-    {
-        width_ = pixels;
-        MeasureMovedWhole();
-    }
+    void SetWidth(int pixels) { width_ = pixels; }
     int Width() const { return width_; }
-    void SetGlyphWidths(const GlyphWidths& widths)
-    {
-        layout_ = RowLayout(widths);
-        MeasureMovedWhole();
-    }
+    void SetGlyphWidths(const GlyphWidths& widths) { layout_ = RowLayout(widths); }
 
     // Appends a line, or its rows where it is wider than the box; where the
     // rows now lie, back to back. The line may lie in the store's own memory
@@ -55,20 +46,21 @@ public:
         return {text_.data() + begin, line.size()};
     }
 
-    // Append for a line that lies in the store's room at least kMovePiece
-    // bytes past the rows' end, with kMovePiece bytes of room from its start.
-    // A line short enough to be one row whatever its bytes moves as one
-    // whole piece: one test instead of one for each length, and the surplus
-    // lands on bytes already moved.
+    // Append for a line that lies in the store's room, with kMovePiece bytes
+    // of room from its start. Once it lies that far past the rows' end, a
+    // line short enough to be one row whatever its bytes moves as one whole
+    // piece: no test for each length, and the surplus lands on bytes already
+    // moved.
     static constexpr std::size_t kMovePiece = 64;
-    std::string_view AppendFromFarRoom(std::string_view line)
+    std::string_view AppendFromRoom(std::string_view line)
     {
-        if (line.size() > movedWhole_)
+        char* const to = text_.data() + text_.size();
+        if (static_cast<std::size_t>(line.data() - to) < kMovePiece || line.size() > kMovePiece ||
+            !layout_.FitsWhatever(line.size(), TextWidth()))
             return Append(line);
         struct Piece {
             char bytes[kMovePiece];
         };
-        char* const to = text_.data() + text_.size();
         std::memcpy(to, line.data(), sizeof(Piece));
         text_.grow_into_room(line.size());
         ends_.push_back(text_.size());
@@ -80,7 +72,6 @@ public:
 
 private:
     int TextWidth() const { return width_ - kFrameAllowance; }
-    void MeasureMovedWhole() { movedWhole_ = std::min(kMovePiece, layout_.AlwaysFittingLength(TextWidth())); }
     std::string_view AppendRows(std::string_view line);
     void Push(std::string_view row)
     {
@@ -92,7 +83,6 @@ private:
     RowEnds ends_;                   // end of row i in text_; row i starts at ends_[i-1]
     RowLayout layout_;
     int width_ = kCreatedWidth;
-    std::size_t movedWhole_ = 0; // the longest line AppendFromFarRoom moves as one piece
 };
 
 } // namespace kvarn

@@ -28,13 +28,14 @@ public:
     bool SurelyFits(std::string_view text, int width) const
     {
         const auto limit = static_cast<std::size_t>(std::max(width, 0));
-        return text.size() * widest_ <= limit || (text.size() * narrowestClass_ <= limit && FitsByClasses(text, limit));
+        return FitsWhatever(text.size(), width) ||
+               (text.size() * narrowestClass_ <= limit && FitsByClasses(text, limit));
     }
 
-    // The most bytes that fit a box `width` pixels wide on one row, whatever they are.
-    std::size_t AlwaysFittingLength(int width) const
+    // True when any `size` bytes fit a box `width` pixels wide on one row.
+    bool FitsWhatever(std::size_t size, int width) const
     {
-        return widest_ == 0 ? SIZE_MAX : static_cast<std::size_t>(std::max(width, 0)) / widest_;
+        return size * widest_ <= static_cast<std::size_t>(std::max(width, 0));
     }
 
     // Calls `visit` with each row of `text`, in order; an empty text is one empty row.
