@@ -59,6 +59,17 @@ struct WideMasks {
                std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(highHits))} << 32;
     }
 };
+
+// The same 64 bytes at once, straight into a mask register, where the
+// processor has AVX-512BW: no byte masks to gather and join.
+struct WidestMasks {
+    template <char... bytes>
+    [[gnu::target("avx512bw")]] static std::uint64_t Of(const char* p)
+    {
+        const __m512i here = _mm512_loadu_si512(p);
+        return (_mm512_cmpeq_epi8_mask(here, _mm512_set1_epi8(bytes)) | ...);
+    }
+};
 #endif
 
 // Bit i set where the byte after p[i] is `c`; reads p[64].
@@ -91,8 +102,8 @@ inline BlockMarks PlainMarksAt(const char* p)
     return MarksAt<PlainMasks>(p);
 }
 
-// The block scan in 32-byte steps, where the processor runs AVX2; else
-// the same as PlainMarksAt.
+// The block scan in 32-byte steps where the processor runs AVX2, in one
+// 64-byte step where it runs AVX-512BW; else the same as PlainMarksAt.
 #if defined(__x86_64__)
 [[gnu::target("avx2")]] inline BlockMarks WideMarksAt(const char* p)
 {
@@ -103,12 +114,29 @@ inline bool WideMarksRun()
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
 }
+[[gnu::target("avx512bw")]] inline BlockMarks WidestMarksAt(const char* p)
+{
+    return MarksAt<WidestMasks>(p);
+}
+inline bool WidestMarksRun()
+{
+    static const bool avx512bw = __builtin_cpu_supports("avx512bw");
+    return avx512bw;
+}
 #else
 inline BlockMarks WideMarksAt(const char* p)
 {
     return PlainMarksAt(p);
 }
 inline bool WideMarksRun()
+{
+    return false;
+}
+inline BlockMarks WidestMarksAt(const char* p)
+{
+    return PlainMarksAt(p);
+}
+inline bool WidestMarksRun()
 {
     return false;
 }

@@ -355,6 +355,10 @@ void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
 // which the rules then take one at a time.
 void BrainFile::CutPlainLines(LineStore& store, LoadListener& listener)
 {
+    if (WidestMarksRun()) {
+        CutPlainLinesBy(store, listener, WidestMarksAt);
+        return;
+    }
     if (WideMarksRun()) {
         CutPlainLinesBy(store, listener, WideMarksAt);
         return;

@@ -21,11 +21,21 @@ BlockMarks ModelMarks(const std::string& bytes)
     return marks;
 }
 
-// Both scans, the one in 16-byte steps and the one in 32-byte steps where
-// the processor runs it, mark what the rules mark at every place in the
-// block, the two bytes past its end included.
+struct Scan {
+    const char* name;
+    bool runs;
+    BlockMarks (*marksAt)(const char*);
+};
+
+// Every scan the processor runs, in 16-, 32- or 64-byte steps, marks what the
+// rules mark at every place in the block, the two bytes past its end included.
 TEST(BlockMarks, MarkLineFeedsAndSpecialBytesAnywhereInTheBlock)
 {
+    const Scan scans[] = {
+        {"16-byte steps", true, PlainMarksAt},
+        {"32-byte steps", WideMarksRun(), WideMarksAt},
+        {"one 64-byte step", WidestMarksRun(), WidestMarksAt},
+    };
     std::mt19937 random(64);
     const std::string alphabet = "\n\r\x1A\\-A";
     for (int round = 0; round < 20000; ++round) {
@@ -35,13 +45,12 @@ TEST(BlockMarks, MarkLineFeedsAndSpecialBytesAnywhereInTheBlock)
         for (std::size_t n = 0; n < count; ++n)
             bytes[random() % bytes.size()] = alphabet[random() % alphabet.size()];
         const BlockMarks expected = ModelMarks(bytes);
-        const BlockMarks plain = PlainMarksAt(bytes.data());
-        ASSERT_EQ(plain.lineFeeds, expected.lineFeeds) << testing::PrintToString(bytes);
-        ASSERT_EQ(plain.specials, expected.specials) << testing::PrintToString(bytes);
-        if (WideMarksRun()) {
-            const BlockMarks wide = WideMarksAt(bytes.data());
-            ASSERT_EQ(wide.lineFeeds, expected.lineFeeds) << testing::PrintToString(bytes);
-            ASSERT_EQ(wide.specials, expected.specials) << testing::PrintToString(bytes);
+        for (const Scan& scan : scans) {
+            if (!scan.runs)
+                continue;
+            const BlockMarks marks = scan.marksAt(bytes.data());
+            ASSERT_EQ(marks.lineFeeds, expected.lineFeeds) << scan.name << ": " << testing::PrintToString(bytes);
+            ASSERT_EQ(marks.specials, expected.specials) << scan.name << ": " << testing::PrintToString(bytes);
         }
     }
 }
