@@ -2,7 +2,6 @@
 
 #include "BitmapToRegion.h"
 #include "CodePage.h"
-#include "WindowFontWidths.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -48,31 +47,26 @@ BubbleLabel::BubbleLabel(QWidget* parent) : QWidget(parent)
 void BubbleLabel::setText(const QString& text)
 {
     text_ = text;
-    layout_ = LayOutBubble(Utf8ToCp1251(text.toStdString()));
+    // The window font's own pixels, from the table the layout measures by:
+    // drawing needs no font to be loaded, and shows exactly what was laid out.
+    drawn_ = QImage(bubble::kBox.width, bubble::kBox.height, QImage::Format_RGB32);
+    drawn_.fill(Qt::white);
+    ForEachInkedPixel(LayOutBubble(Utf8ToCp1251(text.toStdString())), [this](std::size_t, int x, int y) {
+        // Rows past the box are cut off.
+        if (bubble::kBox.Contains(x, y))
+            drawn_.setPixel(x - bubble::kBox.left, y - bubble::kBox.top, qRgb(0, 0, 0));
+        return true;
+    });
     update();
 }
 
 void BubbleLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.setFont(font());
-    painter.setPen(Qt::black);
-    const int baseline = QFontMetrics(font()).ascent();
-    // Window pixels from the layout; the painter clips to the box, so rows
-    // past it are cut off.
-    painter.translate(-bubble::kBox.left, -bubble::kBox.top);
-    for (const BubbleRow& row : layout_.rows) {
-        painter.drawText(row.left, row.top + baseline,
-                         QString::fromStdString(Cp1251ToUtf8(std::string(layout_.Row(row)))));
-        int pen = row.left;
-        for (std::size_t at = row.begin; at < row.begin + row.size; ++at) {
-            const int advance = kWindowFontWidths[static_cast<unsigned char>(layout_.shown[at])];
-            if (layout_.Underlined(at))
-                painter.fillRect(pen, row.top + bubble::kUnderlineRow, advance, 1, Qt::black);
-            pen += advance;
-        }
-    }
+    if (drawn_.isNull())
+        painter.fillRect(rect(), Qt::white);
+    else
+        painter.drawImage(0, 0, drawn_);
 }
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)

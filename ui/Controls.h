@@ -55,7 +55,7 @@ protected:
 
 private:
     QString text_;
-    BubbleText layout_;
+    QImage drawn_; // the box as drawn; null before the first text
 };
 
 // A label that acts on a click: left press and release both inside it.

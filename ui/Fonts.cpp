@@ -7,8 +7,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include <fontconfig/fontconfig.h>
-
 #include <map>
 #include <mutex>
 
@@ -47,21 +45,6 @@ const FontStrike* RegisteredStrike(int characterHeight)
 }
 
 } // namespace
-
-FontConfigPreload::FontConfigPreload() : thread_([] { FcInit(); })
-{
-}
-
-FontConfigPreload::~FontConfigPreload()
-{
-    Wait();
-}
-
-void FontConfigPreload::Wait()
-{
-    if (thread_.joinable())
-        thread_.join();
-}
 
 void LoadFonts()
 {

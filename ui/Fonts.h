@@ -6,27 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
-#include <thread>
-
 namespace kvarn {
-
-// fontconfig reads its configuration (dozens of XML files) when a program
-// first needs a font, which took a good part of the start-up. This reads it
-// on a thread of its own while the application sets up; Wait (or the
-// destructor) joins it. Wait before the first use of a font, or Qt reads the
-// configuration a second time.
-class FontConfigPreload {
-public:
-    FontConfigPreload();
-    ~FontConfigPreload();
-    FontConfigPreload(const FontConfigPreload&) = delete;
-    FontConfigPreload& operator=(const FontConfigPreload&) = delete;
-
-    void Wait();
-
-private:
-    std::thread thread_;
-};
 
 // Reads the windows' font, Wine's free "MS Sans Serif" (package fonts-wine,
 // outside fontconfig's folders), each of its bitmap strikes to be registered

@@ -35,13 +35,12 @@ bool OnNativeWayland()
 } // namespace
 
 TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath, std::string dataFolder,
-               std::unique_ptr<AudioOutput> output)
+               std::unique_ptr<AudioOutput> output, InputLineTiming inputLine)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
       MediaPlayer1(std::move(output)), errors_(errors), brainPath_(std::move(brainPath)),
       dataFolder_(std::move(dataFolder)), conversation_(random)
 {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
-    setFont(MsSansSerif(11));
 
     Image1 = new PictureView(this, QPixmap::fromImage(BuiltInPicture()));
     Image1->move(0, 0);
@@ -67,16 +66,10 @@ TForm1::TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPat
     Label2 = makeCorner('?', bubble::kHelpLabel, [this] { Label2Click(); });
     Label3 = makeCorner('x', bubble::kCloseLabel, [this] { Label3Click(); });
 
-    Edit1 = new InputLine(this, [this](QKeyEvent* event) { return Edit1KeyDown(event); });
-    Edit1->setGeometry(7, 230, 150, 16);
-    Edit1->setFrame(false);
-    Edit1->setMaxLength(INT_MAX);
-    Edit1->setFont(MsSansSerif(11));
-    QPalette palette = Edit1->palette();
-    palette.setColor(QPalette::Base, Qt::black);
-    palette.setColor(QPalette::Text, QColor(0, 255, 0));
-    Edit1->setPalette(palette);
-    Edit1->setFocus();
+    if (inputLine == InputLineTiming::WithTheWindow)
+        MakeInputLine();
+    else
+        Image1->installEventFilter(this); // the picture is in every frame, the first too
 
     // Ctrl+Q ends the program as "x" does, wherever the focus is.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { Label3Click(); });
@@ -96,6 +89,48 @@ void TForm1::Guarded(Handler handler)
     } catch (const Failure& failure) {
         errors_.Report(failure.what());
     }
+}
+
+void TForm1::MakeInputLine()
+{
+    // The window's font: the bubble draws its text from the font's own
+    // table, and the line is the first to need the font itself.
+    setFont(MsSansSerif(11));
+    Edit1 = new InputLine(this, [this](QKeyEvent* event) { return Edit1KeyDown(event); });
+    Edit1->setGeometry(7, 230, 150, 16);
+    Edit1->setFrame(false);
+    Edit1->setMaxLength(INT_MAX);
+    Edit1->setFont(MsSansSerif(11));
+    QPalette palette = Edit1->palette();
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, QColor(0, 255, 0));
+    Edit1->setPalette(palette);
+    Edit1->setFocus();
+    if (isVisible())
+        Edit1->show(); // made after its window was shown
+    for (const std::unique_ptr<QKeyEvent>& key : keysAhead_)
+        QCoreApplication::sendEvent(Edit1, key.get());
+    keysAhead_.clear();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1 && event->type() == QEvent::Paint && !inputLineAsked_) {
+        inputLineAsked_ = true;
+        Image1->removeEventFilter(this);
+        // Queued: the frame being painted goes out first.
+        QMetaObject::invokeMethod(this, [this] { MakeInputLine(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    if (!Edit1) {
+        keysAhead_.emplace_back(event->clone());
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::FormCreate()
@@ -118,7 +153,8 @@ void TForm1::ShowCentered()
          QPoint(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2)));
     show();
     activateWindow();
-    Edit1->setFocus();
+    if (Edit1)
+        Edit1->setFocus();
 }
 
 bool TForm1::Edit1KeyDown(QKeyEvent* event)

@@ -9,12 +9,14 @@
 #include "TMediaPlayer.h"
 #include "Voice.h"
 
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvarn {
 
@@ -26,9 +28,17 @@ class TForm1 final : public QWidget {
 public:
     static constexpr const char* kClickCue = "sounds\\click.wav";
 
+    // When the input line is made: with the window, or once the window has
+    // drawn its first frame. The line's font brings up Qt's font machinery
+    // (fontconfig reads its configuration), a good part of the start-up that
+    // the rest of the window does without; keys typed before the line is
+    // there reach it when it is.
+    enum class InputLineTiming { WithTheWindow, AfterFirstFrame };
+
     // `dataFolder` holds the cue's "sounds" folder; empty: the working directory.
     TForm1(RandomSource& random, ErrorReporter& errors, std::string brainPath = NativePath(kBrainFileName),
-           std::string dataFolder = {}, std::unique_ptr<AudioOutput> output = nullptr);
+           std::string dataFolder = {}, std::unique_ptr<AudioOutput> output = nullptr,
+           InputLineTiming inputLine = InputLineTiming::WithTheWindow);
 
     // The About window that "?" opens: `about` returns it, the same one on
     // every call, and may make it at the first (start-up is shorter without it).
@@ -55,7 +65,7 @@ public:
     BubbleLabel* Label1;
     ClickLabel* Label2;
     ClickLabel* Label3;
-    InputLine* Edit1;
+    InputLine* Edit1 = nullptr; // null until made, with InputLineTiming::AfterFirstFrame
     TMediaPlayer MediaPlayer1;
 
     const Conversation& Engine() const { return conversation_; }
@@ -69,9 +79,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
+    void MakeInputLine();
 
     // Puts a text of the character's (Windows-1251) in the bubble and, with a
     // voice, says it.
@@ -94,6 +107,9 @@ private:
     PhraseHistory history_;
     std::unique_ptr<Voice> voice_;
     QTimer voiceFollower_;
+    // Keys pressed before the input line was made, for it.
+    std::vector<std::unique_ptr<QKeyEvent>> keysAhead_;
+    bool inputLineAsked_ = false;
 
     bool DragActive = false;
     // The press that started the drag, in the window's coordinates.

@@ -139,7 +139,6 @@ int main(int argc, char** argv)
         return 1;
     }
     PreferWaylandWhenBothAvailable();
-    kvarn::FontConfigPreload fontConfig;
     int qtArgc = 1; // the command line is ours alone
     const QtMessageHandler qtMessages = qInstallMessageHandler(HoldStartMessages);
     QApplication app(qtArgc, argv);
@@ -151,7 +150,6 @@ int main(int argc, char** argv)
     // The title is set on each window, not as the display name, which Qt
     // would append to every window's title ("About" must stay "About").
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kvarn::BuiltInIcon())));
-    fontConfig.Wait();
     kvarn::LoadFonts();
 
     int status = 0;
@@ -160,7 +158,7 @@ int main(int argc, char** argv)
         const std::string dataFolder = kvarn::FindDataFolder(kvarn::ProcessDataPlaces());
         // The sounds come from the brain's folder.
         kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox, kvarn::DataPath(dataFolder, kvarn::kBrainFileName),
-                            dataFolder);
+                            dataFolder, nullptr, kvarn::TForm1::InputLineTiming::AfterFirstFrame);
         errorBox.SetMainWindow(&Form1);
         // Made at the first "?": start-up is shorter without it.
         std::unique_ptr<kvarn::TForm2> Form2;

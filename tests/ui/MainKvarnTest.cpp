@@ -68,7 +68,8 @@ class MainKvarnTest : public QObject {
     RandomSource random{clock};
     test::RecordingErrors errors;
 
-    std::unique_ptr<TForm1> MakeForm(const char* utf8Brain)
+    std::unique_ptr<TForm1> MakeForm(const char* utf8Brain,
+                                     TForm1::InputLineTiming inputLine = TForm1::InputLineTiming::WithTheWindow)
     {
         dir = std::make_unique<test::TempDir>();
         std::string path = (dir->Path() / "brain/answer.brain").string();
@@ -76,7 +77,7 @@ class MainKvarnTest : public QObject {
             dir->Write("brain/answer.brain", Utf8ToCp1251(utf8Brain));
         errors.messages.clear();
         clock.Set(0);
-        return std::make_unique<TForm1>(random, errors, path);
+        return std::make_unique<TForm1>(random, errors, path, std::string(), nullptr, inputLine);
     }
 
     static void Type(QWidget* w, const QString& text)
@@ -315,6 +316,25 @@ private slots:
         QCOMPARE(frames[0][0], Picture());
         for (int level = 0; level <= Face::kOpenMouth; ++level)
             QVERIFY2(frames[1][level].copy(kMouth) != frames[0][level].copy(kMouth), qPrintable(QString::number(level)));
+    }
+
+    // Made after the first frame, the input line gets what was typed before:
+    // a phrase, an Enter that answers it, and the start of the next.
+    void keysTypedBeforeTheInputLineReachIt()
+    {
+        auto form = MakeForm(kBrain, TForm1::InputLineTiming::AfterFirstFrame);
+        QVERIFY(!form->Edit1);
+        Type(form.get(), QString::fromUtf8("ну привет"));
+        Enter(form.get());
+        Type(form.get(), QString::fromUtf8("дурак"));
+        QVERIFY(!form->Edit1);
+        form->ShowCentered();
+        QTRY_VERIFY(form->Edit1);
+        QCOMPARE(form->Label1->text(), QString::fromUtf8("Здравствуй, друг."));
+        QCOMPARE(form->Edit1->text(), QString::fromUtf8("дурак"));
+        QVERIFY(form->Edit1->isVisible());
+        QCOMPARE(form->focusWidget(), form->Edit1);
+        QVERIFY(errors.messages.empty());
     }
 
     void windowFontHasTheStoresWidths()
