@@ -35,7 +35,7 @@ QImage BuiltInIcon()
 
 QImage CornerLabel(char text)
 {
-    if (HasMsSansSerif(kCornerLabelHeight) && (text == '?' || text == 'x'))
+    if (text == '?' || text == 'x')
         return Wrap(text == '?' ? built_in::kHelpLabel : built_in::kCloseLabel, QImage::Format_RGB32);
     return DrawCornerLabel(text);
 }

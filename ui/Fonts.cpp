@@ -8,20 +8,29 @@
 #include <QPainter>
 
 #include <map>
-#include <mutex>
 
 namespace kvarn {
 namespace {
 
-// The font's strikes by character height, each registered with Qt when
-// first asked for: registering one costs fontconfig a look through its glyphs.
+// The font's strikes by character height, read from the file at the first
+// use, each registered with Qt when first asked for: registering one costs
+// fontconfig a look through its glyphs.
 struct Strike {
     FontStrike font;
     bool registered = false;
 };
+std::map<int, Strike> ReadStrikes()
+{
+    std::map<int, Strike> strikes;
+    QFile file(QStringLiteral(KVARN_MS_SANS_SERIF_FILE));
+    if (file.open(QIODevice::ReadOnly))
+        for (FontStrike& strike : SplitBitmapStrikes(file.readAll()))
+            strikes[strike.ascent].font = std::move(strike);
+    return strikes;
+}
 std::map<int, Strike>& StrikesByCharacterHeight()
 {
-    static std::map<int, Strike> strikes;
+    static std::map<int, Strike> strikes = ReadStrikes();
     return strikes;
 }
 
@@ -45,18 +54,6 @@ const FontStrike* RegisteredStrike(int characterHeight)
 }
 
 } // namespace
-
-void LoadFonts()
-{
-    static std::once_flag loaded;
-    std::call_once(loaded, [] {
-        QFile file(QStringLiteral(KVARN_MS_SANS_SERIF_FILE));
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        for (FontStrike& strike : SplitBitmapStrikes(file.readAll()))
-            StrikesByCharacterHeight()[strike.ascent].font = std::move(strike);
-    });
-}
 
 QFont MsSansSerif(int characterHeight)
 {

@@ -8,16 +8,13 @@
 
 namespace kvarn {
 
-// Reads the windows' font, Wine's free "MS Sans Serif" (package fonts-wine,
-// outside fontconfig's folders), each of its bitmap strikes to be registered
-// as a font of its own when MsSansSerif first asks for its height. The first
-// call does the work.
-void LoadFonts();
-
 // "MS Sans Serif" at a character height: the pixels above the baseline, the
 // cell without its internal leading (11 is the 13-pixel strike, 13 the
 // 16-pixel one). Drawn like Windows draws it, without ligatures ("TM" stays
 // two letters). Liberation Sans at that height where the strike is missing.
+// The font is Wine's free one (package fonts-wine, outside fontconfig's
+// folders); the first call reads its bitmap strikes, and each is registered
+// as a font of its own when first asked for.
 QFont MsSansSerif(int characterHeight);
 
 // Whether the font has the strike for the height, which MsSansSerif then

@@ -47,7 +47,6 @@ int main(int argc, char** argv)
     // Qt draws text only in an application; this one shows no window.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    kvarn::LoadFonts();
     if (!kvarn::HasMsSansSerif(kvarn::kCornerLabelHeight)) {
         std::cerr << "make-built-in-images: the corner labels' font, MS Sans Serif (fonts-wine), is not installed\n";
         return 1;

@@ -3,7 +3,6 @@
 #include "BuiltInImage.h"
 #include "DataFolder.h"
 #include "ErrorBox.h"
-#include "Fonts.h"
 #include "MainKvarn.h"
 #include "UnitHelp.h"
 
@@ -150,7 +149,6 @@ int main(int argc, char** argv)
     // The title is set on each window, not as the display name, which Qt
     // would append to every window's title ("About" must stay "About").
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kvarn::BuiltInIcon())));
-    kvarn::LoadFonts();
 
     int status = 0;
     {

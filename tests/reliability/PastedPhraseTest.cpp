@@ -1,7 +1,6 @@
 // Text pasted into the window's input line, line breaks and all: one Enter
 // gives one sane answer, and the line keeps working afterwards.
 #include "CodePage.h"
-#include "Fonts.h"
 #include "MainKvarn.h"
 #include "PhraseTables.h"
 #include "RecordingErrors.h"
@@ -34,8 +33,6 @@ class PastedPhraseTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { LoadFonts(); }
-
     void pastedTextAnswersOnceAndTheLineKeepsWorking_data()
     {
         QTest::addColumn<QString>("pasted");

@@ -170,7 +170,6 @@ class BubbleLabelTest : public QObject {
 private slots:
     void initTestCase()
     {
-        LoadFonts();
         form = std::make_unique<TForm1>(random, errors, "brain-that-is-not-there");
     }
 

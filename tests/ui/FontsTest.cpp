@@ -29,8 +29,6 @@ class FontsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { LoadFonts(); }
-
     void splitsTheFileIntoItsThreeStrikes()
     {
         const QByteArray ttf = MsSansSerifFile();

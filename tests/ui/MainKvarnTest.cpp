@@ -127,8 +127,6 @@ class MainKvarnTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { LoadFonts(); }
-
     void startUpShowsAGreetingInTheShapedWindow()
     {
         auto form = MakeForm(nullptr);
