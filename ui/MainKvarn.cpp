@@ -105,9 +105,9 @@ void TForm1::MakeInputLine()
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, QColor(0, 255, 0));
     Edit1->setPalette(palette);
-    Edit1->setFocus();
     if (isVisible())
         Edit1->show(); // made after its window was shown
+    Edit1->setFocus();
     for (const std::unique_ptr<QKeyEvent>& key : keysAhead_)
         QCoreApplication::sendEvent(Edit1, key.get());
     keysAhead_.clear();
