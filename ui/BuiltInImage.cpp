@@ -1,7 +1,6 @@
 #include "BuiltInImage.h"
 
 #include "BuiltInImageData.h"
-#include "Fonts.h"
 
 #include <QImageReader>
 
@@ -35,9 +34,7 @@ QImage BuiltInIcon()
 
 QImage CornerLabel(char text)
 {
-    if (text == '?' || text == 'x')
-        return Wrap(text == '?' ? built_in::kHelpLabel : built_in::kCloseLabel, QImage::Format_RGB32);
-    return DrawCornerLabel(text);
+    return Wrap(text == '?' ? built_in::kHelpLabel : built_in::kCloseLabel, QImage::Format_RGB32);
 }
 
 QImage ReadBuiltInImage(const QString& path, const char* format)

@@ -14,10 +14,10 @@ QImage BuiltInPicture(); // RGB32
 QRegion BuiltInPictureShape(); // BitmapToRegion(BuiltInPicture())
 QImage BuiltInIcon(); // ARGB32
 
-// DrawCornerLabel(text) for "?" and "x" as drawn when the program was built,
-// with the font, which its build needs: like the bubble's text, they look
-// the same where the font is missing now. Drawing them at start-up loaded the
-// font's 16-pixel strike for these two letters alone.
+// DrawCornerLabel(text) for `text` "?" (else "x") as drawn when the program
+// was built, with the font, which its build needs: like the bubble's text,
+// they look the same where the font is missing now. Drawing them at start-up
+// loaded the font's 16-pixel strike for these two letters alone.
 QImage CornerLabel(char text);
 
 // Reads one of the program's own images (the face's, ":/face/NAME.png") with

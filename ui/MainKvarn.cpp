@@ -95,12 +95,13 @@ void TForm1::MakeInputLine()
 {
     // The window's font: the bubble draws its text from the font's own
     // table, and the line is the first to need the font itself.
-    setFont(MsSansSerif(11));
+    const QFont font = MsSansSerif(11);
+    setFont(font);
     Edit1 = new InputLine(this, [this](QKeyEvent* event) { return Edit1KeyDown(event); });
     Edit1->setGeometry(7, 230, 150, 16);
     Edit1->setFrame(false);
     Edit1->setMaxLength(INT_MAX);
-    Edit1->setFont(MsSansSerif(11));
+    Edit1->setFont(font);
     QPalette palette = Edit1->palette();
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, QColor(0, 255, 0));
