@@ -23,6 +23,7 @@ static_assert(kCommentBackslashes.size() == 2 && kCommentHyphens.size() == 3);
 struct BlockMarks {
     std::uint64_t lineFeeds;
     std::uint64_t specials; // a lone CR, 0x1A, or the start of a comment mark
+    std::uint64_t carriageReturns;
 };
 
 // Bit i of Of<bytes...>(p) is set where p[i] is one of `bytes`, for i < 64.
@@ -85,7 +86,8 @@ template <typename Masks>
 [[gnu::always_inline]] inline BlockMarks MarksAt(const char* p)
 {
     const std::uint64_t feeds = Masks::template Of<kLineFeed>(p);
-    std::uint64_t specials = Masks::template Of<kCarriageReturn>(p) & ~NextIs(feeds, p, kLineFeed);
+    const std::uint64_t returns = Masks::template Of<kCarriageReturn>(p);
+    std::uint64_t specials = returns & ~NextIs(feeds, p, kLineFeed);
     if (Masks::template Of<kEndOfFileMark, kCommentBackslashes[0], kCommentHyphens[0]>(p) != 0) {
         const std::uint64_t backslashes = Masks::template Of<kCommentBackslashes[0]>(p);
         const std::uint64_t hyphens = Masks::template Of<kCommentHyphens[0]>(p);
@@ -94,7 +96,7 @@ template <typename Masks>
         specials |= Masks::template Of<kEndOfFileMark>(p) | (backslashes & NextIs(backslashes, p, kCommentBackslashes[0])) |
                     (hyphens & NextIs(hyphens, p, kCommentHyphens[0]) & hyphenAfterNext);
     }
-    return {feeds, specials};
+    return {feeds, specials, returns};
 }
 
 inline BlockMarks PlainMarksAt(const char* p)

@@ -1,14 +1,12 @@
 #include "BrainFile.h"
 
-#include "BlockMarks.h"
 #include "BrainFormat.h"
 #include "Failure.h"
 #include "LineStore.h"
+#include "PlainLineCutter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -22,8 +20,7 @@ namespace {
 constexpr int kNotOpenForReading = 104;
 constexpr std::size_t kOwnChunk = std::size_t{64} << 10; // a reader that keeps no lines reuses this much
 constexpr std::size_t kFirstLoadChunk = std::size_t{1} << 20;
-constexpr std::size_t kSlack = 2 * kBlock; // the block scan reads a little past the bytes
-constexpr std::size_t kPrefetchAhead = 16 * kBlock; // 16 and 32 blocks did best, 8 and 64 less well
+constexpr std::size_t kSlack = PlainLineCutter::kReadsPast;
 constexpr std::size_t kReadAheadFrom = std::size_t{8} << 20; // below this a thread costs more than it saves
 constexpr std::size_t kReadAheadPiece = std::size_t{4} << 20;
 constexpr std::size_t kReadAheadLead = std::size_t{32} << 20; // at most this much read in vain past an end mark
@@ -327,8 +324,9 @@ void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
         ~Stopping() { file.StopReadingAhead(); }
     } stopping{*this};
     StartReadingAhead();
+    PlainLineCutter cutter(store, listener);
     while (!AtEnd()) {
-        CutPlainLines(store, listener);
+        CutPlainLines(cutter);
         if (AtEnd())
             break;
         const std::string_view line = ReadLine();
@@ -350,54 +348,10 @@ void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
 }
 
 // The lines ahead that hold no byte the rules treat specially go straight to
-// the store. One pass of 64-byte blocks marks the line feeds and the special
-// bytes; it stops before the first line with one, or with no end read yet,
-// which the rules then take one at a time.
-void BrainFile::CutPlainLines(LineStore& store, LoadListener& listener)
+// the store; the rules take the first that does, or that has no end read yet.
+void BrainFile::CutPlainLines(PlainLineCutter& cutter)
 {
-    if (WidestMarksRun()) {
-        CutPlainLinesBy(store, listener, WidestMarksAt);
-        return;
-    }
-    if (WideMarksRun()) {
-        CutPlainLinesBy(store, listener, WideMarksAt);
-        return;
-    }
-    CutPlainLinesBy(store, listener, [](const char* p) { return PlainMarksAt(p); });
-}
-
-template <typename Marks>
-void BrainFile::CutPlainLinesBy(LineStore& store, LoadListener& listener, Marks marksAt)
-{
-    const char* data = Bytes();
-    std::size_t start = pos_;
-    for (std::size_t block = pos_; block < size_; block += kBlock) {
-        // The reading thread has just put these bytes in on the other core:
-        // asking for them some blocks ahead hides the wait for each.
-        __builtin_prefetch(data + block + kPrefetchAhead);
-        BlockMarks marks = marksAt(data + block);
-        if (const std::size_t valid = size_ - block; valid < kBlock) {
-            marks.lineFeeds &= (std::uint64_t{1} << valid) - 1;
-            marks.specials &= (std::uint64_t{1} << valid) - 1;
-        }
-        // The lines that end before the block's first special byte are plain;
-        // the one that holds it goes to the rules.
-        const std::uint64_t plain = marks.specials == 0 ? ~std::uint64_t{0} : (marks.specials & -marks.specials) - 1;
-        for (std::uint64_t feeds = marks.lineFeeds & plain; feeds != 0; feeds &= feeds - 1) {
-            const std::size_t end = block + static_cast<unsigned>(std::countr_zero(feeds));
-            const std::size_t length = end - start - (end > start && data[end - 1] == kCarriageReturn ? 1 : 0);
-            ++lineNumber_;
-            const bool tell = listener.wantsKept;
-            const std::size_t firstRow = tell ? store.Count() : 0;
-            const std::string_view stored = store.AppendFromRoom({data + start, length});
-            if (tell)
-                listener.Kept(stored, firstRow, store.Count(), lineNumber_);
-            start = end + 1;
-        }
-        if (marks.specials != 0)
-            break;
-    }
-    pos_ = start;
+    cutter.Cut(Bytes(), size_, pos_, lineNumber_);
 }
 
 std::optional<BrainFile::HiddenEnd> BrainFile::FindHiddenEnd()

@@ -13,6 +13,7 @@
 namespace kvarn {
 
 class LineStore;
+class PlainLineCutter;
 
 // Where the program looks for its brain, relative to the working directory.
 inline constexpr std::string_view kBrainFileName = "brain\\answer.brain";
@@ -94,9 +95,7 @@ private:
     bool Fill(); // reads more bytes; false at the end of the file
     void SkipCut();
     bool CutLine(std::string_view& line); // false when the line's end is not read yet
-    void CutPlainLines(LineStore& store, LoadListener& listener);
-    template <typename Marks>
-    void CutPlainLinesBy(LineStore& store, LoadListener& listener, Marks marksAt);
+    void CutPlainLines(PlainLineCutter& cutter);
     void Lend(GrowingArray<char>& bytes);
     char* Bytes() { return bytes_->data(); }
     void StartReadingAhead();

@@ -17,11 +17,4 @@ std::string_view LineStore::Line(std::size_t index) const
     return {text_.data() + begin, std::min(ends_[index] - begin, kReadBackLimit)};
 }
 
-std::string_view LineStore::AppendRows(std::string_view line)
-{
-    const std::size_t begin = text_.size();
-    layout_.ForEachRow(line, TextWidth(), [this](std::string_view row) { Push(row); });
-    return {text_.data() + begin, text_.size() - begin};
-}
-
 } // namespace kvarn

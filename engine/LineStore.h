@@ -1,11 +1,11 @@
 #pragma once
 
 #include "GrowingArray.h"
+#include "MoveBytes.h"
 #include "RowEnds.h"
 #include "RowLayout.h"
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,47 +38,47 @@ public:
     // past its rows, where a reader of a file put it.
     std::string_view Append(std::string_view line)
     {
-        // Most lines are one row: they skip the layout.
-        if (!layout_.SurelyFits(line, TextWidth()))
-            return AppendRows(line);
-        const std::size_t begin = text_.size();
-        Push(line);
-        return {text_.data() + begin, line.size()};
+        ReserveRows(line.size() + 1, line.size());
+        text_.reserve(text_.size() + line.size());
+        MoveBytes(text_.data() + text_.size(), line.data(), line.size());
+        return AppendInPlace(line.size());
     }
 
-    // Append for a line that lies in the store's room, with kMovePiece bytes
-    // of room from its start. Once it lies that far past the rows' end, a
-    // line short enough to be one row whatever its bytes moves as one whole
-    // piece: no test for each length, and the surplus lands on bytes already
-    // moved.
-    static constexpr std::size_t kMovePiece = 64;
-    std::string_view AppendFromRoom(std::string_view line)
+    // Makes room for `rows` more rows that end at most `bytes` past the rows'
+    // end, so that AppendInPlace cannot fail.
+    void ReserveRows(std::size_t rows, std::size_t bytes) { ends_.reserve(ends_.size() + rows, text_.size() + bytes); }
+
+    // Appends, as Append does, the line of `length` bytes already written
+    // past the rows' end. Needs the room ReserveRows makes for its rows.
+    std::string_view AppendInPlace(std::size_t length)
     {
-        char* const to = text_.data() + text_.size();
-        if (static_cast<std::size_t>(line.data() - to) < kMovePiece || line.size() > kMovePiece ||
-            !layout_.FitsWhatever(line.size(), TextWidth()))
-            return Append(line);
-        struct Piece {
-            char bytes[kMovePiece];
-        };
-        std::memcpy(to, line.data(), sizeof(Piece));
-        text_.grow_into_room(line.size());
-        ends_.push_back(text_.size());
-        return {to, line.size()};
+        const std::size_t begin = text_.size();
+        text_.grow_into_room(length);
+        const std::string_view line{text_.data() + begin, length};
+        // Most lines are one row: they skip the layout.
+        if (layout_.SurelyFits(line, TextWidth()))
+            ends_.push_back(text_.size());
+        else
+            layout_.ForEachRow(line, TextWidth(),
+                               [this, end = begin](std::string_view row) mutable { ends_.push_back(end += row.size()); });
+        return line;
     }
+
+    // AppendInPlace for a line the caller measured to fit one row.
+    void AppendRowInPlace(std::size_t length)
+    {
+        text_.grow_into_room(length);
+        ends_.push_back(text_.size());
+    }
+
+    // The box's width less its frame, and what measures text in it.
+    int TextWidth() const { return width_ - kFrameAllowance; }
+    const RowLayout& Layout() const { return layout_; }
 
     // The rows' bytes, back to back, and the room after them.
     GrowingArray<char>& Memory() { return text_; }
 
 private:
-    int TextWidth() const { return width_ - kFrameAllowance; }
-    std::string_view AppendRows(std::string_view line);
-    void Push(std::string_view row)
-    {
-        text_.append(row.data(), row.size());
-        ends_.push_back(text_.size());
-    }
-
     GrowingArray<char> text_;        // every row, back to back
     RowEnds ends_;                   // end of row i in text_; row i starts at ends_[i-1]
     RowLayout layout_;

@@ -26,6 +26,18 @@ public:
         wide_.push_back(end);
     }
 
+    // Room for `count` ends in all, none greater than `greatest`: push_back
+    // cannot fail then.
+    void reserve(std::size_t count, std::size_t greatest)
+    {
+        if (!Wide() && greatest > UINT32_MAX)
+            Widen();
+        if (Wide())
+            wide_.reserve(count);
+        else
+            narrow_.reserve(count);
+    }
+
 private:
     bool Wide() const { return wide_.size() != 0; }
     void Widen()

@@ -54,6 +54,8 @@ public:
     // The width a row is centred by: the blanks it ends with hang past the box.
     int DrawnWidth(std::string_view row) const;
 
+    const GlyphWidths& Widths() const { return widths_; }
+
 private:
     // True when `text` fits by a bound from its blanks and lower-case letters,
     // which are narrower than the widest glyph: most lines too long to fit by

@@ -11,12 +11,13 @@ namespace {
 // The marks byte by byte, written from the reading rules.
 BlockMarks ModelMarks(const std::string& bytes)
 {
-    BlockMarks marks{0, 0};
+    BlockMarks marks{0, 0, 0};
     for (std::size_t i = 0; i < kBlock; ++i) {
         const bool special = (bytes[i] == '\r' && bytes[i + 1] != '\n') || bytes[i] == '\x1A' ||
                              bytes.compare(i, 2, "\\\\") == 0 || bytes.compare(i, 3, "---") == 0;
         marks.lineFeeds |= std::uint64_t{bytes[i] == '\n'} << i;
         marks.specials |= std::uint64_t{special} << i;
+        marks.carriageReturns |= std::uint64_t{bytes[i] == '\r'} << i;
     }
     return marks;
 }
@@ -51,6 +52,7 @@ TEST(BlockMarks, MarkLineFeedsAndSpecialBytesAnywhereInTheBlock)
             const BlockMarks marks = scan.marksAt(bytes.data());
             ASSERT_EQ(marks.lineFeeds, expected.lineFeeds) << scan.name << ": " << testing::PrintToString(bytes);
             ASSERT_EQ(marks.specials, expected.specials) << scan.name << ": " << testing::PrintToString(bytes);
+            ASSERT_EQ(marks.carriageReturns, expected.carriageReturns) << scan.name << ": " << testing::PrintToString(bytes);
         }
     }
 }

@@ -329,9 +329,29 @@ struct IgnoringListener final : LoadListener {
 // Loading into a store cuts 64-byte blocks at once, and looks again only at
 // blocks that hold a byte the rules treat specially, wherever the block's
 // edge falls; a big file is read in pieces while its pages are faulted in
-// ahead. Either way the store must hold the kept lines the rules give, each
-// wrapped as the store wraps it.
+// ahead. Where the processor can, a block's text moves at once and lines
+// are measured from the widths of the block's bytes; lines move one by one
+// while the listener is told of each, or where a glyph is too wide for the
+// quick measure. Every way, the store must hold the kept lines the rules
+// give, each wrapped as the store wraps it.
 constexpr int kNoWrap = 1 << 30;
+
+struct LoadWay {
+    const char* name;
+    int width = kNoWrap;
+    bool tellEachLine = false;
+    bool wideGlyph = false; // 'B' is 200 pixels wide
+};
+
+void SetUp(LineStore& store, const LoadWay& way)
+{
+    store.SetWidth(way.width);
+    if (way.wideGlyph) {
+        GlyphWidths widths = kWindowFontWidths;
+        widths['B'] = 200;
+        store.SetGlyphWidths(widths);
+    }
+}
 
 Lines Rows(const LineStore& store)
 {
@@ -341,21 +361,22 @@ Lines Rows(const LineStore& store)
     return rows;
 }
 
-Lines LoadedLines(const std::string& path, int width = kNoWrap)
+Lines LoadedLines(const std::string& path, const LoadWay& way = {"no wrap"})
 {
     BrainFile file(ReadInPieces);
     file.Open(path);
     LineStore store;
-    store.SetWidth(width);
+    SetUp(store, way);
     IgnoringListener listener;
+    listener.wantsKept = way.tellEachLine;
     file.LoadInto(store, listener);
     return Rows(store);
 }
 
-Lines KeptLines(std::string_view bytes, int width = kNoWrap)
+Lines KeptLines(std::string_view bytes, const LoadWay& way = {"no wrap"})
 {
     LineStore store;
-    store.SetWidth(width);
+    SetUp(store, way);
     for (const std::string& line : ModelLines(bytes))
         if (!IsCommentLine(line))
             store.Append(line);
@@ -364,13 +385,19 @@ Lines KeptLines(std::string_view bytes, int width = kNoWrap)
 
 TEST(BrainFileLoad, StoresTheKeptLinesWhereverTheBlocksFall)
 {
+    const LoadWay unwrapped[] = {{"no wrap"}, {"told of each line", kNoWrap, true}};
+    const LoadWay wrapped[] = {
+        {"created width", LineStore::kCreatedWidth},
+        {"window width", LineStore::kWindowWidth},
+        {"window width, told of each line", LineStore::kWindowWidth, true},
+        {"window width, a glyph too wide for the quick measure", LineStore::kWindowWidth, false, true},
+    };
     std::mt19937 random(20261217);
     for (int round = 0; round < 300; ++round) {
         // Runs of hyphens and backslashes make comment marks, some split
         // across a block's edge; a rare 0x1A ends the file or cuts a line.
         // In every third round runs of letters make lines of every length
-        // around the 64 bytes that move down in one piece, each byte telling
-        // where it came from.
+        // around a block's, and lines that wrap.
         const std::string_view alphabet = round % 4 == 0 ? "AB -\\\r\n\n\n\x1A" : "AB -\\\r\n\n\n";
         const bool longLines = round % 3 == 0;
         std::string bytes;
@@ -388,11 +415,13 @@ TEST(BrainFileLoad, StoresTheKeptLinesWhereverTheBlocksFall)
         const std::string path = dir.Write("brain/answer.brain", bytes);
         for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{64}, std::size_t{1} << 20}) {
             g_piece = piece;
-            ASSERT_EQ(LoadedLines(path), KeptLines(bytes)) << "piece " << piece << ", bytes: " << testing::PrintToString(bytes);
+            for (const LoadWay& way : unwrapped)
+                ASSERT_EQ(LoadedLines(path, way), KeptLines(bytes, way))
+                    << way.name << ", piece " << piece << ", bytes: " << testing::PrintToString(bytes);
         }
         if (longLines) {
-            for (const int width : {LineStore::kCreatedWidth, LineStore::kWindowWidth})
-                ASSERT_EQ(LoadedLines(path, width), KeptLines(bytes, width)) << "width " << width << ", bytes: " << testing::PrintToString(bytes);
+            for (const LoadWay& way : wrapped)
+                ASSERT_EQ(LoadedLines(path, way), KeptLines(bytes, way)) << way.name << ", bytes: " << testing::PrintToString(bytes);
         }
     }
 }
@@ -437,32 +466,43 @@ TEST(BrainFileLoad, StoresEveryLineOfABigFile)
 
 // Loading may stop halfway for a reason of its own, such as memory running
 // out, while the thread has read far ahead: the next load goes on with the
-// bytes it read, neither losing them nor reading past them.
+// bytes it read, neither losing them nor reading past them. A listener may
+// stop it where it is told of a comment, or of a kept line.
 TEST(BrainFileLoad, GoesOnAfterStoppingHalfwayWhileReadingAhead)
 {
     std::string bytes;
     for (int line = 0; bytes.size() < (std::size_t{12} << 20); ++line)
         bytes += "LINE " + std::to_string(line) + (line % 1000 == 0 ? " ---\n" : "\n");
     test::TempDir dir;
-    BrainFile file;
-    file.Open(dir.Write("brain/answer.brain", bytes));
+    const std::string path = dir.Write("brain/answer.brain", bytes);
     struct StoppingOnce final : LoadListener {
         void Comment(std::string_view, std::size_t) override
         {
-            if (++comments == 3)
+            if (++comments == 3 && !wantsKept)
                 throw std::runtime_error("stop");
         }
-        void Kept(std::string_view, std::size_t, std::size_t, std::size_t) override {}
+        void Kept(std::string_view, std::size_t, std::size_t, std::size_t) override
+        {
+            if (++kept == 5000)
+                throw std::runtime_error("stop");
+        }
         int comments = 0;
-    } listener;
-    LineStore store;
-    store.SetWidth(1 << 30);
-    EXPECT_THROW(file.LoadInto(store, listener), std::runtime_error);
-    file.LoadInto(store, listener);
-    Lines lines;
-    for (std::size_t i = 1; i < store.Count(); ++i)
-        lines.emplace_back(store.Line(i));
-    EXPECT_EQ(lines, KeptLines(bytes));
+        int kept = 0;
+    };
+    for (const bool atAKeptLine : {false, true}) {
+        BrainFile file;
+        file.Open(path);
+        StoppingOnce listener;
+        listener.wantsKept = atAKeptLine;
+        LineStore store;
+        store.SetWidth(1 << 30);
+        EXPECT_THROW(file.LoadInto(store, listener), std::runtime_error);
+        file.LoadInto(store, listener);
+        Lines lines;
+        for (std::size_t i = 1; i < store.Count(); ++i)
+            lines.emplace_back(store.Line(i));
+        EXPECT_EQ(lines, KeptLines(bytes)) << (atAKeptLine ? "stopped at a kept line" : "stopped at a comment");
+    }
 }
 
 // What a checker learns besides the lines: their file line numbers, the

@@ -1,4 +1,4 @@
-#include "GrowingArray.h"
+#include "MoveBytes.h"
 
 #include <gtest/gtest.h>
 
