@@ -44,4 +44,21 @@ inline void MoveBytes(char* to, const char* from, std::size_t n)
     }
 }
 
+// MoveBytes for a move down, where the bytes between the end of the moved
+// ones and `from` are free to overwrite: a line moving down past the line
+// ends and comments dropped before it. Once it moves by a piece or more, a
+// line no longer than a piece moves as one whole piece, with no test of its
+// length; the surplus lands on those free bytes.
+inline constexpr std::size_t kMovePiece = 64;
+inline void MoveDown(char* to, const char* from, std::size_t n)
+{
+    struct Piece {
+        char bytes[kMovePiece];
+    };
+    if (static_cast<std::size_t>(from - to) >= kMovePiece && n <= kMovePiece)
+        std::memcpy(to, from, sizeof(Piece));
+    else
+        MoveBytes(to, from, n);
+}
+
 } // namespace kvarn

@@ -67,7 +67,7 @@ template <typename Masks>
             for (std::uint64_t ends = lines.feeds; ends != 0; ends &= ends - 1) {
                 const auto bit = static_cast<unsigned>(std::countr_zero(ends));
                 const std::size_t length = block + bit - start - ((lines.returnEnds >> bit) & 1);
-                MoveBytes(data + store.Memory().size(), data + start, length);
+                MoveDown(data + store.Memory().size(), data + start, length);
                 const std::size_t firstRow = store.Count();
                 const std::string_view stored = store.AppendInPlace(length);
                 start = block + bit + 1;

@@ -30,5 +30,26 @@ TEST(MoveBytes, MovesLikeMemmoveWhateverTheLengthAndOverlap)
     }
 }
 
+// A move down may overwrite the free bytes between the moved ones' new end
+// and their old start, and nothing else.
+TEST(MoveBytes, MoveDownChangesNothingButTheFreeBytes)
+{
+    std::string start(420, '\0');
+    std::iota(start.begin(), start.end(), '\x01');
+    for (std::size_t length = 0; length <= 140; ++length) {
+        for (const std::size_t down : {0, 1, 2, 17, 63, 64, 65, 130}) {
+            const std::size_t from = 135;
+            const std::size_t to = from - down;
+            std::string moved = start;
+            std::string expected = start;
+            MoveDown(moved.data() + to, moved.data() + from, length);
+            std::memmove(expected.data() + to, expected.data() + from, length);
+            for (std::size_t free = to + length; free < from; ++free)
+                moved[free] = expected[free];
+            ASSERT_EQ(moved, expected) << "length " << length << ", down " << down;
+        }
+    }
+}
+
 } // namespace
 } // namespace kvarn
