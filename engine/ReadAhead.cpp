@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace kvarn {
 namespace {
@@ -21,8 +24,31 @@ ReadAhead::Progress ReadAhead::Take(std::size_t bytes)
     std::unique_lock lock(mutex_);
     allowed_ = std::max(allowed_, std::min(bytes + lead_, room_));
     changed_.notify_all();
-    changed_.wait(lock, [&] { return progress_.bytes >= bytes || progress_.ended; });
+    while (progress_.bytes < bytes && !progress_.ended)
+        if (!FaultInAhead(lock))
+            changed_.wait(lock);
     return progress_;
+}
+
+// Faults in the next step of the memory past the one being read into, up
+// to what may be read; false when there is none. On a virtual machine whose
+// host takes free memory back, the first touch of a page can cost several
+// times the copy into it.
+bool ReadAhead::FaultInAhead(std::unique_lock<std::mutex>& lock)
+{
+    const std::size_t from = std::max(faultedIn_, progress_.bytes + kStep);
+    const std::size_t to = std::min(from + kStep, allowed_);
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = (reinterpret_cast<std::uintptr_t>(begin_ + from) + page - 1) / page * page;
+    const auto last = reinterpret_cast<std::uintptr_t>(begin_ + to) / page * page;
+    if (!faultingWorks_ || last <= first)
+        return false;
+    faultedIn_ = to;
+    lock.unlock();
+    const bool faulted = madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
+    lock.lock();
+    faultingWorks_ = faultingWorks_ && faulted;
+    return true;
 }
 
 ReadAhead::Progress ReadAhead::Stop()

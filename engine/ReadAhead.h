@@ -33,13 +33,17 @@ public:
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
-    // Waits until `bytes` bytes are read, or the reading ended.
+    // Waits until `bytes` bytes are read, or the reading ended. While it
+    // waits it faults in the memory the reading has not come to yet, so
+    // that the two threads share the clearing of fresh pages when the
+    // reading falls behind.
     Progress Take(std::size_t bytes);
     // Stops the reading and tells how far it came.
     Progress Stop();
 
 private:
     void Run(std::stop_token stop);
+    bool FaultInAhead(std::unique_lock<std::mutex>& lock);
 
     int fd_;
     ReadFunction read_;
@@ -49,6 +53,8 @@ private:
     std::mutex mutex_;
     std::condition_variable_any changed_;
     std::size_t allowed_ = 0;
+    std::size_t faultedIn_ = 0; // memory before this is faulted in ahead of the reading
+    bool faultingWorks_ = true; // the system faults in memory on request
     Progress progress_;
     std::jthread thread_; // last: stopped and joined first
 };
