@@ -48,6 +48,9 @@ public:
     T* data() { return data_; }
     const T& operator[](std::size_t i) const { return data_[i]; }
 
+    // push_back where reserve has made the room.
+    void push_back_reserved(const T& value) { data_[size_++] = value; }
+
     void push_back(const T& value)
     {
         Room(1);

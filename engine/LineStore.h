@@ -57,10 +57,11 @@ public:
         const std::string_view line{text_.data() + begin, length};
         // Most lines are one row: they skip the layout.
         if (layout_.SurelyFits(line, TextWidth()))
-            ends_.push_back(text_.size());
+            ends_.push_back_reserved(text_.size());
         else
-            layout_.ForEachRow(line, TextWidth(),
-                               [this, end = begin](std::string_view row) mutable { ends_.push_back(end += row.size()); });
+            layout_.ForEachRow(line, TextWidth(), [this, end = begin](std::string_view row) mutable {
+                ends_.push_back_reserved(end += row.size());
+            });
         return line;
     }
 
@@ -68,7 +69,7 @@ public:
     void AppendRowInPlace(std::size_t length)
     {
         text_.grow_into_room(length);
-        ends_.push_back(text_.size());
+        ends_.push_back_reserved(text_.size());
     }
 
     // The box's width less its frame, and what measures text in it.

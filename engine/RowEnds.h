@@ -26,8 +26,16 @@ public:
         wide_.push_back(end);
     }
 
-    // Room for `count` ends in all, none greater than `greatest`: push_back
-    // cannot fail then.
+    // push_back where reserve has made the room.
+    void push_back_reserved(std::size_t end)
+    {
+        if (Wide())
+            wide_.push_back_reserved(end);
+        else
+            narrow_.push_back_reserved(static_cast<std::uint32_t>(end));
+    }
+
+    // Room for `count` ends in all, none greater than `greatest`.
     void reserve(std::size_t count, std::size_t greatest)
     {
         if (!Wide() && greatest > UINT32_MAX)
