@@ -343,7 +343,7 @@ struct LoadWay {
     bool wideGlyph = false; // 'B' is 200 pixels wide
 };
 
-void SetUp(LineStore& store, const LoadWay& way)
+void Configure(LineStore& store, const LoadWay& way)
 {
     store.SetWidth(way.width);
     if (way.wideGlyph) {
@@ -366,7 +366,7 @@ Lines LoadedLines(const std::string& path, const LoadWay& way = {"no wrap"})
     BrainFile file(ReadInPieces);
     file.Open(path);
     LineStore store;
-    SetUp(store, way);
+    Configure(store, way);
     IgnoringListener listener;
     listener.wantsKept = way.tellEachLine;
     file.LoadInto(store, listener);
@@ -376,7 +376,7 @@ Lines LoadedLines(const std::string& path, const LoadWay& way = {"no wrap"})
 Lines KeptLines(std::string_view bytes, const LoadWay& way = {"no wrap"})
 {
     LineStore store;
-    SetUp(store, way);
+    Configure(store, way);
     for (const std::string& line : ModelLines(bytes))
         if (!IsCommentLine(line))
             store.Append(line);
