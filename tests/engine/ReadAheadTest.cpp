@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -89,6 +91,51 @@ TEST(ReadAhead, ReadsWhatIsTakenAndALeadAndTellsHowItEnded)
     }
     EXPECT_EQ(g_read, 3500u) << "the lead read, and not a byte more";
     EXPECT_EQ(std::string(memory.data(), 3500), text.substr(0, 3500));
+}
+
+// Reads nothing until g_gateOpen.
+std::atomic<bool> g_gateOpen{false};
+ssize_t GatedRead(int fd, void* buffer, std::size_t size)
+{
+    while (!g_gateOpen)
+        std::this_thread::yield();
+    return ::read(fd, buffer, size);
+}
+
+// On a virtual machine the first touch of fresh memory can cost more than
+// the copy into it: while the reading falls behind, the one who waits for
+// it clears pages ahead of it.
+TEST(ReadAhead, WhileWaitingItFaultsInTheMemoryAhead)
+{
+    const std::size_t room = std::size_t{16} << 20;
+    const OpenFile file(std::string(room, 'x'));
+    void* memory = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    const long page = sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> resident(room / static_cast<std::size_t>(page));
+    const auto anyResident = [&] {
+        mincore(memory, room, resident.data());
+        return std::any_of(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; });
+    };
+    ASSERT_FALSE(anyResident()) << "fresh memory";
+
+    // Nothing is read until a page is found in memory: only the wait can have put it there.
+    g_gateOpen = false;
+    bool faulted = false;
+    std::thread watcher([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(faulted = anyResident()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        g_gateOpen = true;
+    });
+    {
+        ReadAhead reader(file.fd, GatedRead, static_cast<char*>(memory), room, room);
+        EXPECT_GE(reader.Take(1000).bytes, 1000u);
+    }
+    watcher.join();
+    EXPECT_TRUE(faulted) << "no page ahead of the reading was faulted in while waiting";
+    EXPECT_EQ(std::string(static_cast<char*>(memory), 1000), std::string(1000, 'x')) << "what was read is intact";
+    munmap(memory, room);
 }
 
 } // namespace
