@@ -1,7 +1,7 @@
 # Debian packages the project needs, sourced by ./run and ./test.
 BUILD_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-multimedia-dev libsndfile1-dev libfontconfig-dev libgl-dev libxkbcommon-dev libx11-dev libxcb1-dev libxdamage-dev
+  qt6-base-dev qt6-multimedia-dev libsndfile1-dev libgl-dev libxkbcommon-dev libx11-dev libxcb1-dev libxdamage-dev
   libgtest-dev libbenchmark-dev
   fonts-wine fonts-liberation2 qt6-wayland
   espeak-ng  # the voice of kvarn --voice, run as a command
