@@ -49,7 +49,7 @@ template <typename Masks>
 
 // Rows for the lines that end in the block at `block`: one a line, and at
 // most one a byte more where lines wrap.
-void ReserveBlockRows(LineStore& store, std::size_t block, std::size_t start)
+[[gnu::always_inline]] inline void ReserveBlockRows(LineStore& store, std::size_t block, std::size_t start)
 {
     store.ReserveRows(kBlock + (block + kBlock - start), block + kBlock - start);
 }
