@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <iconv.h>
-#include <stdexcept>
 
 namespace kvarn {
 namespace {
@@ -31,47 +28,46 @@ constexpr std::array<unsigned char, 256> MakeUpperTable()
 
 constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
 
-// One converter per direction and thread, opened on first use.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : handle_(iconv_open(to, from))
-    {
-        if (handle_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
-    ~Converter() { iconv_close(handle_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // Converts `in`; `skipBad` tells how many input bytes a rejected character
-    // spans, each rejected character becoming "?".
-    template <typename SkipBad>
-    std::string Convert(std::string_view in, std::size_t maxGrowth, SkipBad skipBad)
-    {
-        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-        std::string out(in.size() * maxGrowth + 1, '\0');
-        char* src = const_cast<char*>(in.data());
-        std::size_t srcLeft = in.size();
-        char* dst = out.data();
-        std::size_t dstLeft = out.size();
-        while (srcLeft > 0) {
-            if (iconv(handle_, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1))
-                break;
-            if (errno != EILSEQ && errno != EINVAL)
-                throw std::runtime_error("iconv failed");
-            std::size_t skip = std::min(srcLeft, skipBad(std::string_view(src, srcLeft)));
-            src += skip;
-            srcLeft -= skip;
-            *dst++ = '?';
-            --dstLeft;
-        }
-        out.resize(out.size() - dstLeft);
-        return out;
-    }
-
-private:
-    iconv_t handle_;
+// The code points of the bytes 0x80 to 0xFF; 0 for 0x98, which has none.
+// Tables instead of the C library's converter: its code page modules are
+// loaded on first use, a quarter of a millisecond of the window's start.
+constexpr std::array<char16_t, 128> kHighHalf = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
+
+struct ByteOf {
+    char16_t codePoint;
+    unsigned char byte;
+};
+
+// The high half by code point, for the way back.
+constexpr std::array<ByteOf, 127> MakeBytesByCodePoint()
+{
+    std::array<ByteOf, 127> bytes{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kHighHalf.size(); ++i)
+        if (kHighHalf[i] != 0)
+            bytes[n++] = {kHighHalf[i], static_cast<unsigned char>(0x80 + i)};
+    std::sort(bytes.begin(), bytes.end(), [](ByteOf a, ByteOf b) { return a.codePoint < b.codePoint; });
+    return bytes;
+}
+
+constexpr std::array<ByteOf, 127> kBytesByCodePoint = MakeBytesByCodePoint();
 
 // Length of the UTF-8 character at the start of `s` if it is well formed,
 // else 1, so that a stray byte costs one "?".
@@ -118,8 +114,33 @@ std::string UpperCase1251(std::string_view text)
 
 std::string Utf8ToCp1251(std::string_view utf8)
 {
-    thread_local Converter converter("CP1251", "UTF-8");
-    return converter.Convert(utf8, 1, Utf8CharLength);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        // Every code point of the code page takes two or three bytes; a
+        // three-byte form of a smaller one is not UTF-8.
+        const std::size_t length = Utf8CharLength(utf8.substr(i));
+        char32_t codePoint = 0;
+        if (length == 2 || length == 3) {
+            codePoint = lead & (length == 2 ? 0x1F : 0x0F);
+            for (std::size_t k = 1; k < length; ++k)
+                codePoint = codePoint << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            if (length == 3 && codePoint < 0x800)
+                codePoint = 0;
+        }
+        const auto found = std::lower_bound(kBytesByCodePoint.begin(), kBytesByCodePoint.end(), codePoint,
+                                            [](ByteOf entry, char32_t c) { return entry.codePoint < c; });
+        const bool mapped = codePoint != 0 && found != kBytesByCodePoint.end() && found->codePoint == codePoint;
+        out += mapped ? static_cast<char>(found->byte) : '?';
+        i += length;
+    }
+    return out;
 }
 
 // Cyrillic in UTF-8 is 0xD0 or 0xD1 and a continuation byte; two such
@@ -143,8 +164,25 @@ bool HoldsUtf8Cyrillic(std::string_view line)
 
 std::string Cp1251ToUtf8(std::string_view cp1251)
 {
-    thread_local Converter converter("UTF-8", "CP1251");
-    return converter.Convert(cp1251, 3, [](std::string_view) { return std::size_t{1}; });
+    std::string out;
+    out.reserve(cp1251.size() * 2);
+    for (const char c : cp1251) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char16_t codePoint = byte < 0x80 ? byte : kHighHalf[byte - 0x80];
+        if (byte < 0x80) {
+            out += c;
+        } else if (codePoint == 0) {
+            out += '?';
+        } else if (codePoint < 0x800) {
+            out += static_cast<char>(0xC0 | codePoint >> 6);
+            out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | codePoint >> 12);
+            out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        }
+    }
+    return out;
 }
 
 } // namespace kvarn

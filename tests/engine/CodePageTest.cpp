@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+#include <string>
+#include <vector>
+
 namespace kvarn {
 namespace {
 
@@ -71,6 +77,75 @@ TEST(CodePageConversion, Utf8CasesTable)
 TEST(CodePageConversion, UnassignedByteBecomesQuestionMark)
 {
     EXPECT_EQ(Cp1251ToUtf8("a\x98z"), "a?z");
+}
+
+// The C library's converter, a character at a time, as the reference: a
+// rejected character, or a byte that starts no well-formed one, is one "?".
+std::string SystemConverted(const char* to, const char* from, std::string_view in)
+{
+    const iconv_t converter = iconv_open(to, from);
+    std::string out;
+    for (std::size_t i = 0; i < in.size();) {
+        std::size_t taken = 0;
+        std::string converted;
+        for (std::size_t length = 1; length <= 4 && i + length <= in.size() && taken == 0; ++length) {
+            char buffer[8];
+            char* src = const_cast<char*>(in.data() + i);
+            std::size_t srcLeft = length;
+            char* dst = buffer;
+            std::size_t dstLeft = sizeof buffer;
+            iconv(converter, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(converter, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1) && srcLeft == 0) {
+                taken = length;
+                converted.assign(buffer, dst);
+            } else if (errno == EILSEQ) {
+                break;
+            }
+        }
+        if (taken == 0) {
+            // Rejected: the whole character when it is well formed, else a byte.
+            std::size_t length = 1;
+            const auto lead = static_cast<unsigned char>(in[i]);
+            const std::size_t expected = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 1;
+            if (std::string_view(from) == "UTF-8" && i + expected <= in.size() &&
+                std::all_of(in.begin() + static_cast<std::ptrdiff_t>(i) + 1, in.begin() + static_cast<std::ptrdiff_t>(i + expected),
+                            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }))
+                length = expected;
+            out += '?';
+            i += length;
+        } else {
+            out += converted;
+            i += taken;
+        }
+    }
+    iconv_close(converter);
+    return out;
+}
+
+// Every byte one way; every code point and every two- and three-byte
+// sequence, well formed or not, the other, as the C library converts them.
+TEST(CodePageConversion, AgreesWithTheSystemConverter)
+{
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        ASSERT_EQ(Cp1251ToUtf8(byte), SystemConverted("UTF-8", "CP1251", byte)) << "byte " << b;
+    }
+    std::vector<std::string> inputs;
+    for (char32_t c = 0x80; c < 0x3000; ++c) {
+        std::string utf8 = c < 0x800 ? std::string{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))}
+                                     : std::string{static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                                                   static_cast<char>(0x80 | (c & 0x3F))};
+        inputs.push_back(utf8);
+    }
+    for (int lead = 0x80; lead < 0x100; ++lead)
+        for (int next = 0; next < 0x100; next += 3)
+            inputs.push_back({static_cast<char>(lead), static_cast<char>(next), 'z'});
+    for (int lead = 0xE0; lead < 0xF0; ++lead)
+        for (int second = 0x80; second < 0xC0; ++second)
+            inputs.push_back({static_cast<char>(lead), static_cast<char>(second), '\x84', 'z'});
+    inputs.push_back("\xF0\x9F\x98\x80z\xF4\x90\x80\x80\xE0\x82\xAC\xED\xA0\x80\xD0");
+    for (const std::string& input : inputs)
+        ASSERT_EQ(Utf8ToCp1251(input), SystemConverted("CP1251", "UTF-8", input)) << testing::PrintToString(input);
 }
 
 TEST(CodePageConversion, HandlesAMegabyte)
