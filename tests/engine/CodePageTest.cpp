@@ -106,10 +106,13 @@ std::string SystemConverted(const char* to, const char* from, std::string_view i
             // Rejected: the whole character when it is well formed, else a byte.
             std::size_t length = 1;
             const auto lead = static_cast<unsigned char>(in[i]);
-            const std::size_t expected = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 1;
+            const std::size_t expected = lead >= 0xF0 && lead <= 0xF4   ? 4
+                                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                                        : 1;
+            const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
             if (std::string_view(from) == "UTF-8" && i + expected <= in.size() &&
-                std::all_of(in.begin() + static_cast<std::ptrdiff_t>(i) + 1, in.begin() + static_cast<std::ptrdiff_t>(i + expected),
-                            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }))
+                std::all_of(in.data() + i + 1, in.data() + i + expected, continues))
                 length = expected;
             out += '?';
             i += length;
