@@ -168,10 +168,12 @@ std::string Cp1251ToUtf8(std::string_view cp1251)
     out.reserve(cp1251.size() * 2);
     for (const char c : cp1251) {
         const auto byte = static_cast<unsigned char>(c);
-        const char16_t codePoint = byte < 0x80 ? byte : kHighHalf[byte - 0x80];
         if (byte < 0x80) {
             out += c;
-        } else if (codePoint == 0) {
+            continue;
+        }
+        const char16_t codePoint = kHighHalf[byte - 0x80];
+        if (codePoint == 0) {
             out += '?';
         } else if (codePoint < 0x800) {
             out += static_cast<char>(0xC0 | codePoint >> 6);
