@@ -116,9 +116,8 @@ void TForm1::MakeInputLine()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Image1 && event->type() == QEvent::Paint && !inputLineAsked_) {
-        inputLineAsked_ = true;
-        Image1->removeEventFilter(this);
+    if (watched == Image1 && event->type() == QEvent::Paint) {
+        Image1->removeEventFilter(this); // once
         // Queued: the frame being painted goes out first.
         QMetaObject::invokeMethod(this, [this] { MakeInputLine(); }, Qt::QueuedConnection);
     }

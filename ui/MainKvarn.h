@@ -109,7 +109,6 @@ private:
     QTimer voiceFollower_;
     // Keys pressed before the input line was made, for it.
     std::vector<std::unique_ptr<QKeyEvent>> keysAhead_;
-    bool inputLineAsked_ = false;
 
     bool DragActive = false;
     // The press that started the drag, in the window's coordinates.
