@@ -36,7 +36,6 @@ kvarn::Conversation& Loaded(std::size_t lines)
         conversation->Memo1().SetWidth(700);
         conversation->OpenBrainFile(BrainPath(lines));
         conversation->LoadBrainFile();
-        conversation->WaitForIndex(); // else the first replies weighed are the plain scan's
     }
     return *conversation;
 }

@@ -1,6 +1,6 @@
-// Loads a brain as the program does at the first phrase, then answers one
-// phrase; prints the times, the time until the match index is ready, and
-// the process's peak memory with the index built.
+// Loads a brain as the program does at the first phrase (its match index
+// included), then answers one phrase; prints the times and the process's
+// peak memory.
 #include "Conversation.h"
 #include "Failure.h"
 
@@ -27,12 +27,10 @@ int main(int argc, char** argv)
     const auto loaded = Clock::now();
     conversation.ChooseReply(argc > 2 ? argv[2] : "\xCF\xD0\xC8\xC2\xC5\xD2"); // ПРИВЕТ
     const auto replied = Clock::now();
-    conversation.WaitForIndex();
-    const auto indexed = Clock::now();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto since = [&](Clock::time_point t) { return std::chrono::duration<double>(t - start).count(); };
-    std::printf("lines %zu load_s %.6f first_reply_s %.6f peak_kb %ld index_s %.6f\n", conversation.Memo1().Count(),
-                since(loaded), since(replied), usage.ru_maxrss, since(indexed));
+    std::printf("lines %zu load_s %.6f first_reply_s %.6f peak_kb %ld\n", conversation.Memo1().Count(), since(loaded),
+                since(replied), usage.ru_maxrss);
     return 0;
 }

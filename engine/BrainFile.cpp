@@ -1,15 +1,12 @@
 #include "BrainFile.h"
 
-#include "BrainFormat.h"
 #include "Failure.h"
 #include "LineStore.h"
-#include "PlainLineCutter.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
-#include <system_error>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,17 +15,7 @@ namespace kvarn {
 namespace {
 
 constexpr int kNotOpenForReading = 104;
-constexpr std::size_t kOwnChunk = std::size_t{64} << 10; // a reader that keeps no lines reuses this much
-constexpr std::size_t kFirstLoadChunk = std::size_t{1} << 20;
-constexpr std::size_t kSlack = PlainLineCutter::kReadsPast;
-constexpr std::size_t kReadAheadFrom = std::size_t{8} << 20; // below this a thread costs more than it saves
-constexpr std::size_t kReadAheadPiece = std::size_t{4} << 20;
-constexpr std::size_t kReadAheadLead = std::size_t{32} << 20; // at most this much read in vain past an end mark
-
-std::size_t PhysicalMemory()
-{
-    return static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
+constexpr std::size_t kPiece = std::size_t{256} << 10; // read at a time
 
 bool IsDirectory(const std::string& path)
 {
@@ -50,10 +37,12 @@ bool HoldsMoreThanCr(const char* data, std::size_t size)
     return std::any_of(data, data + size, [](char c) { return c != kCarriageReturn; });
 }
 
-// Squeezes every CR out of a line in place; its new length. Inside a line
-// every CR is a lone one: the CR of a CR LF lies past the line's end.
+// Squeezes every CR out of a line in place; its new length. The CR of a
+// CR LF ends the line, and any other is a lone one: all of them go.
 std::size_t DropCarriageReturns(char* line, std::size_t size)
 {
+    if (size > 0 && line[size - 1] == kCarriageReturn)
+        --size;
     if (!std::memchr(line, kCarriageReturn, size))
         return size;
     return static_cast<std::size_t>(std::remove(line, line + size, kCarriageReturn) - line);
@@ -78,10 +67,7 @@ std::string FileErrorMessage(int errorNumber)
     }
 }
 
-BrainFile::BrainFile(ReadFunction read) : read_(read ? read : ::read), bytes_(&own_)
-{
-    own_.reserve(kOwnChunk + kSlack);
-}
+BrainFile::BrainFile(ReadFunction read) : read_(read ? read : ::read) {}
 
 BrainFile::~BrainFile()
 {
@@ -90,12 +76,10 @@ BrainFile::~BrainFile()
 
 void BrainFile::Close()
 {
-    reader_.reset();
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
-    fileSize_ = readSoFar_ = pos_ = size_ = 0;
-    bytes_ = &own_;
+    pos_ = size_ = 0;
     eof_ = skipping_ = skipHidText_ = cutEndedAt1A_ = false;
     readError_ = 0;
     lineNumber_ = 0;
@@ -121,7 +105,6 @@ void BrainFile::Open(const std::string& path)
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
-    fileSize_ = static_cast<std::size_t>(info.st_size);
 }
 
 void BrainFile::RequireOpen() const
@@ -130,35 +113,24 @@ void BrainFile::RequireOpen() const
         throw Failure("I/O error " + std::to_string(kNotOpenForReading));
 }
 
-// Reads the next piece of the file after the bytes read. A store's memory
-// takes the rest of the file at once, in pieces that double, so that the
-// bytes after an early end mark are not all read in vain; a reader's own
-// memory is reused for each piece once its lines are cut. A read error after
-// some bytes came is kept for when they are used up.
+// Moves the bytes not cut yet to the front and reads a piece after them. A
+// read error after some bytes came is kept for when they are used up.
 bool BrainFile::Fill()
 {
     if (eof_)
         return false;
     if (readError_ != 0) {
-        const int error = readError_;
-        readError_ = 0;
+        const int error = std::exchange(readError_, 0);
         throw Failure(FileErrorMessage(error));
     }
-    if (reader_)
-        return TakeReadAhead();
-    std::size_t piece = kOwnChunk;
-    if (bytes_ == &own_ && pos_ > 0) {
-        std::memmove(Bytes(), Bytes() + pos_, size_ - pos_);
-        size_ -= pos_;
-        pos_ = 0;
-    } else if (bytes_ != &own_) {
-        const std::size_t left = fileSize_ > readSoFar_ ? fileSize_ - readSoFar_ : 0;
-        piece = std::clamp(left, kOwnChunk, std::max(kFirstLoadChunk, readSoFar_));
-    }
-    bytes_->reserve(size_ + piece + kSlack);
+    std::memmove(bytes_.data(), bytes_.data() + pos_, size_ - pos_);
+    size_ -= pos_;
+    pos_ = 0;
+    if (bytes_.size() < size_ + kPiece)
+        bytes_.resize(size_ + kPiece);
     std::size_t got = 0;
-    while (got < piece) {
-        const ssize_t n = read_(fd_, Bytes() + size_ + got, piece - got);
+    while (got < kPiece) {
+        const ssize_t n = read_(fd_, bytes_.data() + size_ + got, kPiece - got);
         if (n > 0) {
             got += static_cast<std::size_t>(n);
         } else if (n == 0) {
@@ -172,7 +144,6 @@ bool BrainFile::Fill()
         }
     }
     size_ += got;
-    readSoFar_ += got;
     return got > 0;
 }
 
@@ -181,8 +152,10 @@ bool BrainFile::Fill()
 // held text.
 void BrainFile::SkipCut()
 {
+    if (!skipping_)
+        return;
     while (skipping_ && (pos_ < size_ || Fill())) {
-        const char* data = Bytes() + pos_;
+        const char* data = bytes_.data() + pos_;
         const std::size_t size = size_ - pos_;
         const auto* lf = static_cast<const char*>(std::memchr(data, kLineFeed, size));
         const std::size_t limit = lf ? static_cast<std::size_t>(lf - data) : size;
@@ -210,14 +183,14 @@ bool BrainFile::AtEnd()
     SkipCut();
     if (pos_ == size_ && !Fill())
         return true;
-    return Bytes()[pos_] == kEndOfFileMark;
+    return bytes_[pos_] == kEndOfFileMark;
 }
 
 // The line at the first byte not cut yet, its CRs squeezed out: up to an LF,
 // a 0x1A or the end of the file.
 bool BrainFile::CutLine(std::string_view& line)
 {
-    char* begin = Bytes() + pos_;
+    char* begin = bytes_.data() + pos_;
     const std::size_t size = size_ - pos_;
     const auto* lf = static_cast<const char*>(std::memchr(begin, kLineFeed, size));
     const std::size_t limit = lf ? static_cast<std::size_t>(lf - begin) : size;
@@ -245,113 +218,18 @@ std::string_view BrainFile::ReadLine()
     return line;
 }
 
-void BrainFile::Lend(GrowingArray<char>& bytes)
+void BrainFile::LoadInto(LineStore& store, BrainListener& listener)
 {
-    if (bytes_ == &bytes)
-        return;
-    // The bytes not cut yet go after what `bytes` holds.
-    const std::size_t pending = size_ - pos_;
-    bytes.reserve(bytes.size() + pending + kSlack);
-    if (pending > 0)
-        std::memcpy(bytes.data() + bytes.size(), Bytes() + pos_, pending);
-    pos_ = bytes.size();
-    size_ = pos_ + pending;
-    bytes_ = &bytes;
-    own_ = {};
-}
-
-// A big rest of the file gets its room at once, and a thread reads it in
-// ahead of the cutting. The room is address space only until used. A rest
-// bigger than half the memory, or room refused, leaves the store to grow
-// piece by piece as it reads, so that it keeps every line it could hold
-// before memory ran out.
-void BrainFile::StartReadingAhead()
-{
-    const std::size_t left = fileSize_ > readSoFar_ ? fileSize_ - readSoFar_ : 0;
-    if (left < kReadAheadFrom || left > PhysicalMemory() / 2)
-        return;
-    try {
-        bytes_->reserve(size_ + left + kSlack);
-        reader_.emplace(fd_, read_, Bytes() + size_, bytes_->capacity() - size_ - kSlack, kReadAheadLead);
-        readerStart_ = size_;
-    } catch (const std::bad_alloc&) {
-    } catch (const std::system_error&) {
-    }
-}
-
-// Fill, from what the thread read: a piece at least, or the whole line
-// not cut yet when that is longer, lest each piece search it again from
-// its start. Once the thread has ended and all it read is taken, it is
-// gone: its end of the file or its error count as Fill's own, and a file
-// that outgrew its room is read on by Fill.
-bool BrainFile::TakeReadAhead()
-{
-    const std::size_t taken = size_ - readerStart_;
-    const ReadAhead::Progress progress = reader_->Take(taken + std::max(kReadAheadPiece, size_ - pos_));
-    if (progress.bytes > taken) {
-        size_ += progress.bytes - taken;
-        readSoFar_ += progress.bytes - taken;
-        return true;
-    }
-    StopReadingAhead();
-    return Fill();
-}
-
-// Takes all the thread read, and its end of the file or its error, as if
-// Fill had read them: the file's offset is past them, so they must not be
-// read again, nor left out, when loading stops halfway and goes on later.
-void BrainFile::StopReadingAhead()
-{
-    if (!reader_)
-        return;
-    const ReadAhead::Progress progress = reader_->Stop();
-    reader_.reset();
-    const std::size_t untaken = progress.bytes - (size_ - readerStart_);
-    size_ += untaken;
-    readSoFar_ += untaken;
-    if (progress.error != 0)
-        readError_ = progress.error;
-    else if (progress.ended && !progress.full)
-        eof_ = true;
-}
-
-void BrainFile::LoadInto(LineStore& store, LoadListener& listener)
-{
-    RequireOpen();
-    Lend(store.Memory());
-    struct Stopping {
-        BrainFile& file;
-        ~Stopping() { file.StopReadingAhead(); }
-    } stopping{*this};
-    StartReadingAhead();
-    PlainLineCutter cutter(store, listener);
     while (!AtEnd()) {
-        CutPlainLines(cutter);
-        if (AtEnd())
-            break;
         const std::string_view line = ReadLine();
         if (IsCommentLine(line)) {
-            listener.Comment(line, store.Count());
+            listener.Comment(line, KindOfComment(line), lineNumber_, store.Count());
             continue;
         }
         const std::size_t firstRow = store.Count();
-        const std::string_view stored = store.Append(line);
-        if (listener.wantsKept)
-            listener.Kept(stored, firstRow, store.Count(), lineNumber_);
+        store.Append(line);
+        listener.Stored(line, firstRow, store.Count(), lineNumber_);
     }
-    // The line ends, the comments and what follows an end mark are of no
-    // more use: their pages go back before the index asks for memory.
-    StopReadingAhead(); // before the pages it read into go back
-    eof_ = true;
-    pos_ = size_;
-    store.Memory().release_room();
-}
-
-// The lines ahead that hold no byte the rules treat specially go straight to
-// the store; the rules take the first that does, or that has no end read yet.
-void BrainFile::CutPlainLines(PlainLineCutter& cutter)
-{
-    cutter.Cut(Bytes(), size_, pos_, lineNumber_);
 }
 
 std::optional<BrainFile::HiddenEnd> BrainFile::FindHiddenEnd()
@@ -361,7 +239,7 @@ std::optional<BrainFile::HiddenEnd> BrainFile::FindHiddenEnd()
     const HiddenEnd end{cutEndedAt1A_ ? lineNumber_ : lineNumber_ + 1, cutEndedAt1A_};
     do {
         for (std::size_t i = pos_; i < size_; ++i) {
-            const char c = Bytes()[i];
+            const char c = bytes_[i];
             if (c != kLineFeed && c != kCarriageReturn && c != kEndOfFileMark)
                 return end;
         }

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-// The rules of the brain file that more than one reader of it relies on: the
-// program's reader and conversation, the match index and the checker.
+// The rules of the brain file, each written once: the reader, the
+// conversation, the match index and the checker all take them from here.
 namespace kvarn {
 
 // Bytes that shape lines. Lines end at LF or CR LF; a lone CR is dropped.
@@ -17,16 +17,21 @@ inline constexpr std::string_view kCommentBackslashes = "\\\\";
 inline constexpr std::string_view kCommentHyphens = "---";
 bool IsCommentLine(std::string_view line);
 
-// Comments that say something of the entry after them: "\\! urgent" lets its
-// answers through whatever the mood; "\\! stems" and "\\! guarded" are for the
-// checker (its short keywords are meant; no harmless word may reach it).
+// Comments that say something of the entry after them. To a reader that
+// knows none of them they are comments like any other.
+//  "\\! urgent"  its answers are given whatever the mood;
+//  "\\! stems"   its short keywords are meant to fire inside longer words;
+//  "\\! guarded" no harmless word may reach it (the checker's sweep);
+//  "\\> PHRASE"  a sample phrase that must reach it (the checker).
+enum class CommentKind { Plain, Urgent, Stems, Guarded, Sample };
 inline constexpr std::string_view kUrgentMark = "\\\\! urgent";
 inline constexpr std::string_view kStemsMark = "\\\\! stems";
 inline constexpr std::string_view kGuardedMark = "\\\\! guarded";
-inline bool IsUrgentMark(std::string_view line)
-{
-    return line.starts_with(kUrgentMark);
-}
+inline constexpr std::string_view kSampleMark = "\\\\>";
+// What a comment line says; a mark counts only at the line's start.
+CommentKind KindOfComment(std::string_view comment);
+// The phrase of a sample comment: what follows the mark and one blank.
+std::string_view SamplePhrase(std::string_view comment);
 
 // An entry is keyword lines, a line that is exactly "*", answer lines and a
 // line that is exactly "%".
@@ -42,7 +47,9 @@ inline bool IsPercentLine(std::string_view line)
 }
 
 // An answer starting with the Latin "m" takes offence; the "m" is not shown.
+// The Cyrillic "м" looks the same and marks nothing.
 inline constexpr char kMoodMarker = 'm';
+inline constexpr char kMoodMarkerLookalike = '\xEC';
 inline bool IsMarkedAnswer(std::string_view answer)
 {
     return !answer.empty() && answer.front() == kMoodMarker;

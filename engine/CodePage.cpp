@@ -96,6 +96,14 @@ bool IsLowerCase1251(unsigned char byte)
     return kUpper[byte] != byte;
 }
 
+bool IsUpperCase1251(unsigned char byte)
+{
+    for (std::size_t lower = 0; lower < kUpper.size(); ++lower)
+        if (lower != byte && kUpper[lower] == byte)
+            return true;
+    return false;
+}
+
 bool HasLowerCase1251(std::string_view text)
 {
     for (char c : text)

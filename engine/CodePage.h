@@ -14,6 +14,9 @@ std::string UpperCase1251(std::string_view text);
 // True for a byte that UpperCase1251 would change.
 bool IsLowerCase1251(unsigned char byte);
 
+// True for a capital that UpperCase1251 makes of some lower-case letter.
+bool IsUpperCase1251(unsigned char byte);
+
 // True when any byte of `text` is such a letter.
 bool HasLowerCase1251(std::string_view text);
 

@@ -56,39 +56,29 @@ void Conversation::LoadBrainFile()
 {
     // The lines read before a failure stay and count. Running out of memory
     // is a failure like a read error: the user is told, the program goes on.
-    if (loadedToEnd_)
-        return; // the file stays at its end, and the index may still be built
-    index_.Wait(); // the store is about to change
     try {
         brainFile_.LoadInto(store_, *this);
-        loadedToEnd_ = true;
-    } catch (const Failure&) {
-        index_.Start(store_);
-        throw;
     } catch (const std::bad_alloc&) {
-        index_.Start(store_);
         throw Failure(kOutOfMemory);
     }
-    index_.Start(store_);
+    // Without memory for the index, replies come from the plain scan, whose
+    // answers are the same, and the next load tries again.
+    try {
+        index_.Extend(store_);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
-void Conversation::Comment(std::string_view line, std::size_t)
+void Conversation::Comment(std::string_view, CommentKind kind, std::size_t, std::size_t)
 {
-    urgent_.Comment(line);
-    AskForKeptLines();
+    urgent_.Comment(kind);
 }
 
-void Conversation::Kept(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine)
+void Conversation::Stored(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine)
 {
     urgent_.Stored(line, firstRow, endRow);
-    if (!fileLines_.empty())
+    if (keepFileLines_)
         fileLines_.resize(endRow, fileLine);
-    AskForKeptLines();
-}
-
-void Conversation::AskForKeptLines()
-{
-    wantsKept = !fileLines_.empty() || urgent_.Open();
 }
 
 std::string Conversation::Draw(std::span<const std::string> table)
@@ -109,7 +99,7 @@ std::string Conversation::ChooseReply(std::string_view phrase, ReplyTrace* trace
     t.before = mood_;
     t.after = mood_;
 
-    t.entry = FindEntry(store_, phrase, index_.Ready(store_));
+    t.entry = FindEntry(store_, phrase, &index_);
     if (t.entry.matchedIndex)
         t.matchedLine = store_.Line(*t.entry.matchedIndex);
     // A scan that runs off the end of the store answers like no match.

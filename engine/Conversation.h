@@ -1,6 +1,5 @@
 #pragma once
 
-#include "BackgroundIndex.h"
 #include "BrainFile.h"
 #include "BrainFormat.h"
 #include "DataPath.h"
@@ -48,7 +47,7 @@ struct ReplyTrace {
 
 // One conversation: the brain file, the line store, the mood and the phrase
 // being answered. Front ends own one and call it from their input handler.
-class Conversation : private LoadListener {
+class Conversation : private BrainListener {
 public:
     explicit Conversation(RandomSource& random, BrainFile::ReadFunction read = nullptr);
 
@@ -60,13 +59,10 @@ public:
     // rest, leaving no greeting and the box at its created width.
     std::string Start(const std::string& path = NativePath(kBrainFileName));
 
-    // Appends the kept lines not yet read to the store; throws Failure when the
-    // file is not open, a read fails or memory runs out (lines read before stay).
+    // Appends the kept lines not yet read to the store and indexes them;
+    // throws Failure when the file is not open, a read fails or memory runs
+    // out (lines read before stay).
     void LoadBrainFile();
-
-    // Waits until the index of the loaded store is built, for a benchmark that
-    // weighs it; replies never wait for it.
-    void WaitForIndex() { index_.Wait(); }
 
     // Matches an upper-cased phrase, draws the reply and steps the mood. An
     // urgent entry's answer is given whatever the mood, and calms it.
@@ -90,8 +86,8 @@ public:
     // replies; kept only when asked, since a big brain has millions of lines.
     void KeepFileLines()
     {
+        keepFileLines_ = true;
         fileLines_.assign(store_.Count(), 0);
-        AskForKeptLines();
     }
     // The file line, from 1, of a store line; 0 for the store's first empty
     // line, or when file lines are not kept.
@@ -101,24 +97,19 @@ public:
     }
 
 private:
-    void Comment(std::string_view line, std::size_t rows) override;
-    void Kept(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine) override;
-    // Kept lines are told only while file lines are kept or an urgent entry may be open.
-    void AskForKeptLines();
+    void Comment(std::string_view line, CommentKind kind, std::size_t fileLine, std::size_t rows) override;
+    void Stored(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine) override;
     std::string Draw(std::span<const std::string> table);
 
     RandomSource& random_;
     BrainFile brainFile_;
     LineStore store_;
-    bool loadedToEnd_ = false;
-    BackgroundIndex index_; // after the store, which it reads
+    MatchIndex index_; // of the store's lines, once loaded
     UrgentEntries urgent_;
     Mood mood_;
     std::string userPhrase_;
+    bool keepFileLines_ = false;
     std::vector<std::size_t> fileLines_; // empty unless kept
 };
-
-// Lines holding "\\" or "---" are comments and never reach the store.
-bool IsCommentLine(std::string_view line);
 
 } // namespace kvarn

@@ -17,4 +17,20 @@ std::string_view LineStore::Line(std::size_t index) const
     return {text_.data() + begin, std::min(ends_[index] - begin, kReadBackLimit)};
 }
 
+void LineStore::Append(std::string_view line)
+{
+    const std::size_t rowsBefore = ends_.size();
+    const std::size_t begin = text_.size();
+    text_.append(line);
+    try {
+        layout_.ForEachRow(line, TextWidth(), [this, end = begin](std::string_view row) mutable {
+            ends_.push_back(end += row.size());
+        });
+    } catch (...) {
+        ends_.resize(rowsBefore);
+        text_.resize(begin);
+        throw;
+    }
+}
+
 } // namespace kvarn

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "GrowingArray.h"
-#include "MoveBytes.h"
-#include "RowEnds.h"
 #include "RowLayout.h"
 
 #include <cstddef>
@@ -33,55 +30,17 @@ public:
     int Width() const { return width_; }
     void SetGlyphWidths(const GlyphWidths& widths) { layout_ = RowLayout(widths); }
 
-    // Appends a line, or its rows where it is wider than the box; where the
-    // rows now lie, back to back. The line may lie in the store's own memory
-    // past its rows, where a reader of a file put it.
-    std::string_view Append(std::string_view line)
-    {
-        ReserveRows(line.size() + 1, line.size());
-        text_.reserve(text_.size() + line.size());
-        MoveBytes(text_.data() + text_.size(), line.data(), line.size());
-        return AppendInPlace(line.size());
-    }
-
-    // Makes room for `rows` more rows that end at most `bytes` past the rows'
-    // end, so that AppendInPlace cannot fail.
-    void ReserveRows(std::size_t rows, std::size_t bytes) { ends_.reserve(ends_.size() + rows, text_.size() + bytes); }
-
-    // Appends, as Append does, the line of `length` bytes already written
-    // past the rows' end. Needs the room ReserveRows makes for its rows.
-    std::string_view AppendInPlace(std::size_t length)
-    {
-        const std::size_t begin = text_.size();
-        text_.grow_into_room(length);
-        const std::string_view line{text_.data() + begin, length};
-        // Most lines are one row: they skip the layout.
-        if (layout_.SurelyFits(line, TextWidth()))
-            ends_.push_back_reserved(text_.size());
-        else
-            layout_.ForEachRow(line, TextWidth(), [this, end = begin](std::string_view row) mutable {
-                ends_.push_back_reserved(end += row.size());
-            });
-        return line;
-    }
-
-    // AppendInPlace for a line the caller measured to fit one row.
-    void AppendRowInPlace(std::size_t length)
-    {
-        text_.grow_into_room(length);
-        ends_.push_back_reserved(text_.size());
-    }
+    // Appends a line, or its rows where it is wider than the box. A failure
+    // (memory running out) leaves the store as it was.
+    void Append(std::string_view line);
 
     // The box's width less its frame, and what measures text in it.
     int TextWidth() const { return width_ - kFrameAllowance; }
     const RowLayout& Layout() const { return layout_; }
 
-    // The rows' bytes, back to back, and the room after them.
-    GrowingArray<char>& Memory() { return text_; }
-
 private:
-    GrowingArray<char> text_;        // every row, back to back
-    RowEnds ends_;                   // end of row i in text_; row i starts at ends_[i-1]
+    std::string text_;               // every row, back to back
+    std::vector<std::size_t> ends_;  // end of row i in text_; row i starts at ends_[i-1]
     RowLayout layout_;
     int width_ = kCreatedWidth;
 };

@@ -58,44 +58,6 @@ std::uint64_t FilterBits(std::uint64_t hash)
     return std::uint64_t{1} << (hash >> 58) | std::uint64_t{1} << (hash >> 52 & 63) | std::uint64_t{1} << (hash >> 46 & 63);
 }
 
-// A build asked to stop gives up within this many items of any of its
-// passes, so that ending the program never waits for the index.
-constexpr std::size_t kItemsBetweenStopLooks = std::size_t{1} << 16;
-
-// Runs `step` on each index in [first, last), looking at `stop` before the
-// first and every kItemsBetweenStopLooks after; false when it was stopped.
-template <typename Step>
-bool EachIndexUntilStopped(std::size_t first, std::size_t last, std::stop_token stop, Step step)
-{
-    for (std::size_t i = first; i < last; ++i) {
-        if ((i - first) % kItemsBetweenStopLooks == 0 && stop.stop_requested())
-            return false;
-        step(i);
-    }
-    return true;
-}
-
-// The same for each of `items`.
-template <typename Items, typename Step>
-bool EachUntilStopped(Items& items, std::stop_token stop, Step step)
-{
-    return EachIndexUntilStopped(0, items.size(), stop, [&](std::size_t i) { step(items[i]); });
-}
-
-// Grows the empty `table` to `size` copies of `value` a piece at a time,
-// since filling a big table is a pass of its own; false when it was stopped.
-template <typename Table>
-bool FillUntilStopped(Table& table, std::size_t size, const typename Table::value_type& value, std::stop_token stop)
-{
-    table.reserve(size);
-    while (table.size() < size) {
-        if (stop.stop_requested())
-            return false;
-        table.resize(std::min(size, table.size() + kItemsBetweenStopLooks), value);
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase)
@@ -108,97 +70,58 @@ std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::s
     return std::nullopt;
 }
 
-void MatchIndex::Extend(const LineStore& store, std::stop_token stop)
+void MatchIndex::Extend(const LineStore& store)
 {
     // A failure halfway would leave lines counted as indexed that are not.
     try {
-        if (!IndexNewLines(store, stop))
-            *this = MatchIndex();
+        IndexNewLines(store);
     } catch (const std::bad_alloc&) {
         *this = MatchIndex();
         throw;
     }
 }
 
-bool MatchIndex::IndexNewLines(const LineStore& store, std::stop_token stop)
+void MatchIndex::IndexNewLines(const LineStore& store)
 {
     if (store.Count() >= kNone)
         scanOnly_ = true;
     // The new lines are gathered first, so that the table is sized once for
     // all of them; their hashes are made again for the filter rather than
     // kept, which would take twice the memory.
-    std::vector<LineEntry, HugePageAllocator<LineEntry>> fresh;
+    std::vector<LineEntry> fresh;
     fresh.reserve(store.Count() - indexed_);
-    if (!SizeClasses(store, store.Count(), stop))
-        return false;
-    // Each line's key slots are fetched as it is read and marked
-    // kMarksAhead lines later; the last ones are marked after the loop.
-    std::array<ClassMark, kMarksAhead> ahead;
-    std::size_t queued = 0;
-    const bool gathered = EachIndexUntilStopped(indexed_, store.Count(), stop, [&](std::size_t row) {
+    SizeClasses(store, store.Count());
+    for (std::size_t row = indexed_; row < store.Count(); ++row) {
         const std::string_view line = store.Line(row);
         if (IsStarLine(line))
             stars_.Mark(row);
         else if (IsPercentLine(line))
             percents_.Mark(row);
         if (scanOnly_ || !CanOccurInPhrase(line))
-            return;
+            continue;
         const auto index = static_cast<std::uint32_t>(row);
         if (line.size() <= 2) {
             AddShort(line, index);
-            return;
+            continue;
         }
         fresh.push_back({TagOf(HashOf(line)), index});
         hasLength_[line.size()] = true;
-        if (line.size() < kKeyBytes) {
-            AddClasses(line);
-            return;
-        }
-        const ClassMark mark = ClassMarkOf(line);
-        __builtin_prefetch(&keyClasses_[mark.start], 1);
-        __builtin_prefetch(&keyClasses_[mark.end], 1);
-        ClassMark& next = ahead[queued++ % kMarksAhead];
-        if (queued > kMarksAhead)
-            Apply(next);
-        next = mark;
-    });
-    if (!gathered)
-        return false;
+        AddClasses(line);
+    }
     indexed_ = store.Count();
-    for (std::size_t i = queued - std::min(queued, kMarksAhead); i < queued; ++i)
-        Apply(ahead[i % kMarksAhead]);
     if (fresh.empty())
-        return true;
-    if (!Reserve(store, lineCount_ + fresh.size(), stop))
-        return false;
+        return;
+    Reserve(store, lineCount_ + fresh.size());
     lengths_.clear();
     for (std::size_t n = 0; n < hasLength_.size(); ++n)
         if (hasLength_[n])
             lengths_.push_back(static_cast<std::uint16_t>(n));
     firstLong_ = static_cast<std::size_t>(
         std::lower_bound(lengths_.begin(), lengths_.end(), kLongClass + kShortestHashed) - lengths_.begin());
-
-    // The lines go in one block of the table after the other. Each block
-    // keeps store order, and a line and its repetitions share a slot, hence
-    // a block: the first keeps its index.
-    constexpr int kBlockBits = 8;
-    const int blockShift = std::countr_zero(lines_.size()) - kBlockBits;
-    std::array<std::size_t, (1 << kBlockBits) + 1> next{};
-    if (!EachUntilStopped(fresh, stop, [&](const LineEntry& line) { ++next[(SlotOf(line.tag) >> blockShift) + 1]; }))
-        return false;
-    for (std::size_t block = 1; block < next.size(); ++block)
-        next[block] += next[block - 1];
-    std::vector<LineEntry, HugePageAllocator<LineEntry>> ordered;
-    if (!FillUntilStopped(ordered, fresh.size(), LineEntry{}, stop))
-        return false;
-    const bool filtered = EachUntilStopped(fresh, stop, [&](const LineEntry& line) {
+    for (const LineEntry& line : fresh) {
         AddToFilter(HashOf(store.Line(line.index)));
-        ordered[next[SlotOf(line.tag) >> blockShift]++] = line;
-    });
-    if (!filtered)
-        return false;
-    decltype(fresh)().swap(fresh);
-    return EachUntilStopped(ordered, stop, [&](const LineEntry& line) { Add(store, line); });
+        Add(store, line);
+    }
 }
 
 void MatchIndex::AddClasses(std::string_view line)
@@ -209,31 +132,23 @@ void MatchIndex::AddClasses(std::string_view line)
         shortStarts_[line.size() - kShortestHashed][bit / 64] |= std::uint64_t{1} << (bit % 64);
         return;
     }
-    Apply(ClassMarkOf(line));
-}
-
-MatchIndex::ClassMark MatchIndex::ClassMarkOf(std::string_view line) const
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    return {static_cast<std::uint32_t>(KeySlot(bytes)), static_cast<std::uint32_t>(KeySlot(bytes + line.size() - kKeyBytes)),
-            std::uint32_t{1} << ClassOf(line.size())};
+    const std::uint32_t bit = std::uint32_t{1} << ClassOf(line.size());
+    keyClasses_[KeySlot(bytes)].starting |= bit;
+    keyClasses_[KeySlot(bytes + line.size() - kKeyBytes)].ending |= bit;
 }
 
 // The key table grows with the store, between kFewestKeys and kMostKeys
 // slots; growing it marks every indexed line again.
-bool MatchIndex::SizeClasses(const LineStore& store, std::size_t lines, std::stop_token stop)
+void MatchIndex::SizeClasses(const LineStore& store, std::size_t lines)
 {
     const std::size_t size = std::clamp(std::bit_ceil(lines + 1), kFewestKeys, kMostKeys);
     if (size == keyClasses_.size())
-        return true;
-    keyClasses_.clear();
-    if (!FillUntilStopped(keyClasses_, size, KeyClasses{0, 0}, stop))
-        return false;
+        return;
+    keyClasses_.assign(size, KeyClasses{0, 0});
     keyShift_ = 64 - std::countr_zero(size);
-    return EachUntilStopped(lines_, stop, [&](const LineEntry& entry) {
+    for (const LineEntry& entry : lines_)
         if (entry.index != kNone)
             AddClasses(store.Line(entry.index));
-    });
 }
 
 void MatchIndex::AddShort(std::string_view line, std::uint32_t index)
@@ -281,33 +196,27 @@ bool MatchIndex::MayHold(std::uint64_t hash) const
 
 // Keeps the table at most half full, the filter at 8 to 16 bits a line. The
 // table keeps no whole hashes: a bigger filter is filled from the lines.
-bool MatchIndex::Reserve(const LineStore& store, std::size_t lines, std::stop_token stop)
+void MatchIndex::Reserve(const LineStore& store, std::size_t lines)
 {
-    if (lines == 0)
-        return true;
     std::size_t size = std::max<std::size_t>(lines_.size(), 1024);
     while (lines * 2 > size)
         size *= 2;
     if (size == lines_.size())
-        return true;
-    decltype(lines_) old;
+        return;
+    std::vector<LineEntry> old(size, LineEntry{0, kNone});
     old.swap(lines_);
-    if (!FillUntilStopped(lines_, size, LineEntry{0, kNone}, stop))
-        return false;
     slotShift_ = 32 - std::countr_zero(size);
-    filter_.clear();
-    if (!FillUntilStopped(filter_, lines_.size() / 16, std::uint64_t{0}, stop))
-        return false;
+    filter_.assign(lines_.size() / 16, 0);
     const std::size_t mask = lines_.size() - 1;
-    return EachUntilStopped(old, stop, [&](const LineEntry& entry) {
+    for (const LineEntry& entry : old) {
         if (entry.index == kNone)
-            return;
+            continue;
         std::size_t slot = SlotOf(entry.tag);
         while (lines_[slot].index != kNone)
             slot = (slot + 1) & mask;
         lines_[slot] = entry;
         AddToFilter(HashOf(store.Line(entry.index)));
-    });
+    }
 }
 
 // Gathers the entries with the tag of `substring` whose line comes before
@@ -415,8 +324,6 @@ std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, st
             passed += MayHold(substring.hash) ? 1 : 0;
         }
         const std::span<const Substring> candidates(found.data(), passed);
-        for (const Substring& substring : candidates)
-            __builtin_prefetch(&lines_[SlotOf(TagOf(substring.hash))]);
 
         // The tagged lines' bytes are compared in store order, and the first
         // line that is there wins.

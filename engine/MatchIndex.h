@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -39,9 +38,8 @@ inline constexpr std::uint64_t kGoldenMultiplier = 0x9E3779B97F4A7C15ull;
 class MatchIndex {
 public:
     // Indexes the lines appended to `store` since the last call. Where memory
-    // runs out it throws std::bad_alloc and is left empty, covering nothing;
-    // so it is left too when `stop` is asked for on the way.
-    void Extend(const LineStore& store, std::stop_token stop = {});
+    // runs out it throws std::bad_alloc and is left empty, covering nothing.
+    void Extend(const LineStore& store);
 
     // True when every line of `store` is indexed: only then do the answers below hold.
     bool Covers(const LineStore& store) const { return indexed_ == store.Count(); }
@@ -72,13 +70,12 @@ private:
         std::uint16_t length;
     };
 
-    // These three return false when `stop` was asked for on the way.
-    bool IndexNewLines(const LineStore& store, std::stop_token stop);
+    void IndexNewLines(const LineStore& store);
     void AddShort(std::string_view line, std::uint32_t index);
     void Add(const LineStore& store, LineEntry added);
     void AddToFilter(std::uint64_t hash);
     bool MayHold(std::uint64_t hash) const;
-    bool Reserve(const LineStore& store, std::size_t lines, std::stop_token stop);
+    void Reserve(const LineStore& store, std::size_t lines);
     // Lines of three bytes and more are hashed. For each first five bytes
     // (the key, hashed into a table) a mask tells which lengths of such lines
     // start with them: one bit for each length up to 33, the last bit for all
@@ -122,21 +119,10 @@ private:
         const std::size_t bit = ShortBit(bytes, length);
         return shortStarts_[length - kShortestHashed][bit / 64] >> (bit % 64) & 1;
     }
-    // A line's bit for its length, in the slots of its first and last key.
-    struct ClassMark {
-        std::uint32_t start;
-        std::uint32_t end;
-        std::uint32_t bit;
-    };
-    ClassMark ClassMarkOf(std::string_view line) const; // a line of a key or more
-    void Apply(const ClassMark& mark)
-    {
-        keyClasses_[mark.start].starting |= mark.bit;
-        keyClasses_[mark.end].ending |= mark.bit;
-    }
-    static constexpr std::size_t kMarksAhead = 16; // lines whose slots are fetched ahead
+    // Marks a line's length in the slots of its first and last key, or in
+    // the bitset of its length when it is shorter than a key.
     void AddClasses(std::string_view line);
-    bool SizeClasses(const LineStore& store, std::size_t lines, std::stop_token stop);
+    void SizeClasses(const LineStore& store, std::size_t lines);
 
     std::size_t SlotOf(std::uint32_t tag) const { return tag >> slotShift_; }
     std::size_t FilterWord(std::uint64_t hash) const { return (hash >> 20) & (filter_.size() - 1); }
@@ -155,10 +141,10 @@ private:
     }();
     std::vector<std::uint32_t> twoBytes_; // 65536 entries once a two-byte line exists
 
-    std::vector<LineEntry, HugePageAllocator<LineEntry>> lines_; // open addressing on the line's hash
+    std::vector<LineEntry> lines_; // open addressing on the line's hash
     std::size_t lineCount_ = 0;
     int slotShift_ = 32;
-    std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> filter_; // blocked Bloom filter: one word per test
+    std::vector<std::uint64_t> filter_; // blocked Bloom filter: one word per test
     std::array<bool, LineStore::kReadBackLimit + 1> hasLength_{}; // lengths of the hashed lines
     std::vector<std::uint16_t> lengths_; // the same, listed ascending
     std::size_t firstLong_ = 0;          // where lengths_ reaches the last class
@@ -170,7 +156,7 @@ private:
         std::uint32_t starting;
         std::uint32_t ending;
     };
-    std::vector<KeyClasses, HugePageAllocator<KeyClasses>> keyClasses_; // indexed by KeySlot(key)
+    std::vector<KeyClasses> keyClasses_; // indexed by KeySlot(key)
     // Lines shorter than a key, one bitset per length.
     std::array<std::array<std::uint64_t, (1 << kShortBits) / 64>, kKeyBytes - kShortestHashed> shortStarts_{};
 };

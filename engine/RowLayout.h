@@ -2,7 +2,6 @@
 
 #include "WindowFontWidths.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,21 +22,6 @@ public:
     // `width` pixels wide: all of it when it fits, at least one byte otherwise.
     std::size_t FirstRow(std::string_view text, int width) const;
 
-    // True when `text` surely fits a box `width` pixels wide on one row, from
-    // its length or a bound on its width; false says nothing.
-    bool SurelyFits(std::string_view text, int width) const
-    {
-        const auto limit = static_cast<std::size_t>(std::max(width, 0));
-        return FitsWhatever(text.size(), width) ||
-               (text.size() * narrowestClass_ <= limit && FitsByClasses(text, limit));
-    }
-
-    // True when any `size` bytes fit a box `width` pixels wide on one row.
-    bool FitsWhatever(std::size_t size, int width) const
-    {
-        return size * widest_ <= static_cast<std::size_t>(std::max(width, 0));
-    }
-
     // Calls `visit` with each row of `text`, in order; an empty text is one empty row.
     template <typename Visit>
     void ForEachRow(std::string_view text, int width, Visit visit) const
@@ -57,16 +41,8 @@ public:
     const GlyphWidths& Widths() const { return widths_; }
 
 private:
-    // True when `text` fits by a bound from its blanks and lower-case letters,
-    // which are narrower than the widest glyph: most lines too long to fit by
-    // their length alone need no sum of their widths.
-    bool FitsByClasses(std::string_view text, std::size_t limit) const;
-
     GlyphWidths widths_;
-    std::uint16_t widest_ = 0;
-    std::uint8_t blankSaving_ = 0;     // the widest glyph's width less a blank's
-    std::uint8_t lowerCaseSaving_ = 0; // and less the widest lower-case letter's
-    std::uint16_t narrowestClass_ = 0; // the least a byte counts in the bound
+    std::uint16_t widest_ = 0; // a text this many pixels a byte or narrower fits whatever its bytes
 };
 
 } // namespace kvarn

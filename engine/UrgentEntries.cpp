@@ -1,14 +1,12 @@
 #include "UrgentEntries.h"
 
-#include "BrainFormat.h"
-
 #include <algorithm>
 
 namespace kvarn {
 
-void UrgentEntries::Comment(std::string_view line)
+void UrgentEntries::Comment(CommentKind kind)
 {
-    if (state_ == State::Outside && IsUrgentMark(line))
+    if (state_ == State::Outside && kind == CommentKind::Urgent)
         state_ = State::Marked;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BrainFormat.h"
+
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -12,13 +14,10 @@ namespace kvarn {
 // Fed the brain's lines in order as they are read; rows are the store's.
 class UrgentEntries {
 public:
-    // A comment line, which may be the mark.
-    void Comment(std::string_view line);
+    // What a comment line says: the urgent mark opens the next entry.
+    void Comment(CommentKind kind);
     // A kept line, stored as rows [firstRow, endRow).
     void Stored(std::string_view line, std::size_t firstRow, std::size_t endRow);
-    // Whether the next kept lines may belong to an urgent entry: only then
-    // need they be told.
-    bool Open() const { return state_ != State::Outside; }
     // Whether a store row lies inside an urgent entry.
     bool Holds(std::size_t row) const;
 

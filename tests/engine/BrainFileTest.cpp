@@ -293,9 +293,8 @@ ssize_t ReadInPieces(int fd, void* buffer, std::size_t size)
     return ::read(fd, buffer, std::min(size, g_piece));
 }
 
-// Lines that lie whole in a buffer take a quicker road than lines that cross
-// its end or hold CR or 0x1A: whatever the cut of the reads, both give the
-// lines the rules give.
+// Whatever the cut of the reads, lines that lie whole in a piece and lines
+// that cross its end, hold CR or 0x1A give the lines the rules give.
 TEST(BrainFileReader, AnyCutOfTheReadsGivesTheSameLines)
 {
     std::mt19937 random(20261216);
@@ -321,37 +320,7 @@ TEST(BrainFileReader, AnyCutOfTheReadsGivesTheSameLines)
     }
 }
 
-struct IgnoringListener final : LoadListener {
-    void Comment(std::string_view, std::size_t) override {}
-    void Kept(std::string_view, std::size_t, std::size_t, std::size_t) override {}
-};
-
-// Loading into a store cuts 64-byte blocks at once, and looks again only at
-// blocks that hold a byte the rules treat specially, wherever the block's
-// edge falls; a big file is read in pieces while its pages are faulted in
-// ahead. Where the processor can, a block's text moves at once and lines
-// are measured from the widths of the block's bytes; lines move one by one
-// while the listener is told of each, or where a glyph is too wide for the
-// quick measure. Every way, the store must hold the kept lines the rules
-// give, each wrapped as the store wraps it.
 constexpr int kNoWrap = 1 << 30;
-
-struct LoadWay {
-    const char* name;
-    int width = kNoWrap;
-    bool tellEachLine = false;
-    bool wideGlyph = false; // 'B' is 200 pixels wide
-};
-
-void Configure(LineStore& store, const LoadWay& way)
-{
-    store.SetWidth(way.width);
-    if (way.wideGlyph) {
-        GlyphWidths widths = kWindowFontWidths;
-        widths['B'] = 200;
-        store.SetGlyphWidths(widths);
-    }
-}
 
 Lines Rows(const LineStore& store)
 {
@@ -361,43 +330,34 @@ Lines Rows(const LineStore& store)
     return rows;
 }
 
-Lines LoadedLines(const std::string& path, const LoadWay& way = {"no wrap"})
+Lines LoadedLines(const std::string& path, int width = kNoWrap)
 {
     BrainFile file(ReadInPieces);
     file.Open(path);
     LineStore store;
-    Configure(store, way);
-    IgnoringListener listener;
-    listener.wantsKept = way.tellEachLine;
-    file.LoadInto(store, listener);
+    store.SetWidth(width);
+    BrainListener none;
+    file.LoadInto(store, none);
     return Rows(store);
 }
 
-Lines KeptLines(std::string_view bytes, const LoadWay& way = {"no wrap"})
+Lines KeptLines(std::string_view bytes, int width = kNoWrap)
 {
     LineStore store;
-    Configure(store, way);
+    store.SetWidth(width);
     for (const std::string& line : ModelLines(bytes))
         if (!IsCommentLine(line))
             store.Append(line);
     return Rows(store);
 }
 
-TEST(BrainFileLoad, StoresTheKeptLinesWhereverTheBlocksFall)
+TEST(BrainFileLoad, StoresTheKeptLinesWhateverTheCutOfTheReads)
 {
-    const LoadWay unwrapped[] = {{"no wrap"}, {"told of each line", kNoWrap, true}};
-    const LoadWay wrapped[] = {
-        {"created width", LineStore::kCreatedWidth},
-        {"window width", LineStore::kWindowWidth},
-        {"window width, told of each line", LineStore::kWindowWidth, true},
-        {"window width, a glyph too wide for the quick measure", LineStore::kWindowWidth, false, true},
-    };
     std::mt19937 random(20261217);
     for (int round = 0; round < 300; ++round) {
-        // Runs of hyphens and backslashes make comment marks, some split
-        // across a block's edge; a rare 0x1A ends the file or cuts a line.
-        // In every third round runs of letters make lines of every length
-        // around a block's, and lines that wrap.
+        // Runs of hyphens and backslashes make comment marks; a rare 0x1A
+        // ends the file or cuts a line. In every third round runs of
+        // letters make lines that wrap.
         const std::string_view alphabet = round % 4 == 0 ? "AB -\\\r\n\n\n\x1A" : "AB -\\\r\n\n\n";
         const bool longLines = round % 3 == 0;
         std::string bytes;
@@ -413,95 +373,124 @@ TEST(BrainFileLoad, StoresTheKeptLinesWhereverTheBlocksFall)
         }
         test::TempDir dir;
         const std::string path = dir.Write("brain/answer.brain", bytes);
-        for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{64}, std::size_t{1} << 20}) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{1} << 20}) {
             g_piece = piece;
-            for (const LoadWay& way : unwrapped)
-                ASSERT_EQ(LoadedLines(path, way), KeptLines(bytes, way))
-                    << way.name << ", piece " << piece << ", bytes: " << testing::PrintToString(bytes);
-        }
-        if (longLines) {
-            for (const LoadWay& way : wrapped)
-                ASSERT_EQ(LoadedLines(path, way), KeptLines(bytes, way)) << way.name << ", bytes: " << testing::PrintToString(bytes);
+            for (const int width : {kNoWrap, LineStore::kCreatedWidth, LineStore::kWindowWidth})
+                ASSERT_EQ(LoadedLines(path, width), KeptLines(bytes, width))
+                    << "width " << width << ", piece " << piece << ", bytes: " << testing::PrintToString(bytes);
         }
     }
 }
 
-// A big file is read by a thread of its own; a read error there still
-// fails the load once, and the next load goes on where it stopped.
-TEST(BrainFileLoad, StoresEveryLineOfABigFile)
+// Everything loading meets, as one listener hears it.
+struct Recorder final : BrainListener {
+    void Comment(std::string_view line, CommentKind kind, std::size_t fileLine, std::size_t rows) override
+    {
+        heard.push_back("comment " + std::string(line) + " kind " + std::to_string(static_cast<int>(kind)) + " line " +
+                        std::to_string(fileLine) + " rows " + std::to_string(rows));
+    }
+    void Stored(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine) override
+    {
+        heard.push_back("stored " + std::string(line) + " rows " + std::to_string(firstRow) + "-" + std::to_string(endRow) +
+                        " line " + std::to_string(fileLine));
+    }
+    Lines heard;
+};
+
+TEST(BrainFileLoad, TellsTheListenerEachLineWhereItStands)
+{
+    test::TempDir dir;
+    BrainFile file;
+    file.Open(dir.Write("brain/answer.brain", "\\\\! urgent\r\nKEY\r\n\r\n*\r\nabc def ghi\r\n--- note\r\n\\\\> key\r\n%"));
+    LineStore store;
+    GlyphWidths widths;
+    widths.fill(1);
+    store.SetGlyphWidths(widths);
+    store.SetWidth(8 + LineStore::kFrameAllowance); // "abc def ghi" takes two rows
+    Recorder recorder;
+    file.LoadInto(store, recorder);
+    const int urgent = static_cast<int>(CommentKind::Urgent);
+    const int plain = static_cast<int>(CommentKind::Plain);
+    const int sample = static_cast<int>(CommentKind::Sample);
+    EXPECT_EQ(recorder.heard, (Lines{
+                                  "comment \\\\! urgent kind " + std::to_string(urgent) + " line 1 rows 1",
+                                  "stored KEY rows 1-2 line 2",
+                                  "stored  rows 2-3 line 3",
+                                  "stored * rows 3-4 line 4",
+                                  "stored abc def ghi rows 4-6 line 5",
+                                  "comment --- note kind " + std::to_string(plain) + " line 6 rows 6",
+                                  "comment \\\\> key kind " + std::to_string(sample) + " line 7 rows 6",
+                                  "stored % rows 6-7 line 8",
+                              }));
+}
+
+// A read error fails the load once, and the next load goes on where it stopped.
+TEST(BrainFileLoad, GoesOnAfterAReadError)
 {
     std::mt19937 random(17);
     std::string bytes;
-    for (int line = 0; bytes.size() < (std::size_t{20} << 20); ++line) {
+    for (int line = 0; bytes.size() < (std::size_t{2} << 20); ++line) {
         bytes += "LINE " + std::to_string(line) + std::string(random() % 90, 'x');
         bytes += line % 1000 == 0 ? "---\r\n" : line % 7 == 0 ? "\n" : "\r\n";
     }
     test::TempDir dir;
     const std::string path = dir.Write("brain/answer.brain", bytes);
-    g_piece = std::size_t{1} << 30;
-    EXPECT_EQ(LoadedLines(path), KeptLines(bytes));
-
     g_readCalls = 0;
     g_failAt = 6;
-    g_readSize = std::size_t{1} << 20;
+    g_readSize = std::size_t{64} << 10;
     BrainFile file(ReadFailingOnce);
     file.Open(path);
     LineStore store;
-    store.SetWidth(1 << 30);
-    IgnoringListener listener;
+    store.SetWidth(kNoWrap);
+    BrainListener none;
     EXPECT_THROW(
-        try { file.LoadInto(store, listener); } catch (const Failure& failure) {
+        try { file.LoadInto(store, none); } catch (const Failure& failure) {
             EXPECT_STREQ(failure.what(), "I/O error 5");
             EXPECT_GT(store.Count(), 1u) << "the lines before the error stay";
             throw;
         },
         Failure);
-    file.LoadInto(store, listener);
-    Lines lines;
-    for (std::size_t i = 1; i < store.Count(); ++i)
-        lines.emplace_back(store.Line(i));
-    EXPECT_EQ(lines, KeptLines(bytes));
+    file.LoadInto(store, none);
+    EXPECT_EQ(Rows(store), KeptLines(bytes));
     g_readSize = 4;
 }
 
 // Loading may stop halfway for a reason of its own, such as memory running
-// out, while the thread has read far ahead: the next load goes on with the
-// bytes it read, neither losing them nor reading past them. A listener may
-// stop it where it is told of a comment, or of a kept line.
-TEST(BrainFileLoad, GoesOnAfterStoppingHalfwayWhileReadingAhead)
+// out: the next load goes on with the lines after, neither losing nor
+// repeating any. A listener may stop it where it is told of a comment, or
+// of a kept line.
+TEST(BrainFileLoad, GoesOnAfterStoppingHalfway)
 {
     std::string bytes;
-    for (int line = 0; bytes.size() < (std::size_t{12} << 20); ++line)
+    for (int line = 0; bytes.size() < (std::size_t{1} << 20); ++line)
         bytes += "LINE " + std::to_string(line) + (line % 1000 == 0 ? " ---\n" : "\n");
     test::TempDir dir;
     const std::string path = dir.Write("brain/answer.brain", bytes);
-    struct StoppingOnce final : LoadListener {
-        void Comment(std::string_view, std::size_t) override
+    struct StoppingOnce final : BrainListener {
+        explicit StoppingOnce(bool atAKeptLine) : atAKeptLine(atAKeptLine) {}
+        void Comment(std::string_view, CommentKind, std::size_t, std::size_t) override
         {
-            if (++comments == 3 && !wantsKept)
+            if (++comments == 3 && !atAKeptLine)
                 throw std::runtime_error("stop");
         }
-        void Kept(std::string_view, std::size_t, std::size_t, std::size_t) override
+        void Stored(std::string_view, std::size_t, std::size_t, std::size_t) override
         {
-            if (++kept == 5000)
+            if (++kept == 5000 && atAKeptLine)
                 throw std::runtime_error("stop");
         }
+        bool atAKeptLine;
         int comments = 0;
         int kept = 0;
     };
     for (const bool atAKeptLine : {false, true}) {
         BrainFile file;
         file.Open(path);
-        StoppingOnce listener;
-        listener.wantsKept = atAKeptLine;
+        StoppingOnce listener(atAKeptLine);
         LineStore store;
-        store.SetWidth(1 << 30);
+        store.SetWidth(kNoWrap);
         EXPECT_THROW(file.LoadInto(store, listener), std::runtime_error);
         file.LoadInto(store, listener);
-        Lines lines;
-        for (std::size_t i = 1; i < store.Count(); ++i)
-            lines.emplace_back(store.Line(i));
-        EXPECT_EQ(lines, KeptLines(bytes)) << (atAKeptLine ? "stopped at a kept line" : "stopped at a comment");
+        EXPECT_EQ(Rows(store), KeptLines(bytes)) << (atAKeptLine ? "stopped at a kept line" : "stopped at a comment");
     }
 }
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <stop_token>
 #include <string>
 
 namespace kvarn {
@@ -107,16 +106,13 @@ TEST(MatchIndex, GrowsWithTheStore)
     }
 }
 
-TEST(MatchIndex, AStoppedBuildLeavesNothingAndTheNextOneCovers)
+TEST(MatchIndex, AnExtensionCoversTheLinesAddedSinceTheLastBuild)
 {
-    // A build is stopped when the program ends or the store is about to
-    // change. Whatever pass it is in, it must give up and leave an index
-    // that covers nothing, not one that claims lines it never finished.
-    // The extensions add a few lines to a big index, so that their first
-    // pass is short and the work lies in the passes after it.
+    // A load that failed halfway goes on at the next phrase, and the index
+    // is extended by the lines it added, whether the table grows or not.
     struct Case {
         const char* name;
-        std::size_t indexedBefore; // lines indexed before the stopped build
+        std::size_t indexedBefore; // lines indexed before the extension
         std::size_t added;
     };
     const Case cases[] = {
@@ -140,9 +136,6 @@ TEST(MatchIndex, AStoppedBuildLeavesNothingAndTheNextOneCovers)
         index.Extend(store);
         for (std::size_t i = 0; i < c.added; ++i)
             store.Append(word(store.Count()));
-        std::stop_source stop;
-        stop.request_stop();
-        index.Extend(store, stop.get_token());
         EXPECT_FALSE(index.Covers(store)) << c.name;
         const std::string phrase = "\xC0" + std::string(store.Line(store.Count() - 1)) + "\xC0";
         EXPECT_EQ(index.FirstOccurring(store, phrase), FindFirstOccurringLine(store, phrase)) << c.name;

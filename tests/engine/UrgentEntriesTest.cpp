@@ -21,7 +21,7 @@ std::vector<std::size_t> UrgentRows(const std::vector<Line>& lines)
     std::size_t rows = 0;
     for (const Line& line : lines) {
         if (line.text.starts_with("\\\\")) {
-            urgent.Comment(line.text);
+            urgent.Comment(KindOfComment(line.text));
             continue;
         }
         urgent.Stored(line.text, rows, rows + line.rows);

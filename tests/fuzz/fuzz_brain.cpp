@@ -3,9 +3,9 @@
 // (no NUL: the whole input is the brain and one phrase, "ПРИВЕТ", is asked).
 //
 // Besides not crashing, two pairs of answers must agree:
-//  - the store the conversation reads in small pieces, with one failed read
-//    on the way (the reader keeps the line it was in and resumes it), and
-//    the brain read at once;
+//  - the store the conversation loads from reads in small pieces, with one
+//    failed read on the way (the reader keeps the line it was in and
+//    resumes it), and the store loaded from whole reads;
 //  - the entry of each reply, found through the conversation's match index,
 //    and the plain scan of the store.
 #include "CodePage.h"
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kvarn::SequenceClock clock(seed);
     kvarn::RandomSource random(clock);
 
-    // The reference: every kept line read in one go, in the box the front
+    // The reference: the brain loaded from whole reads, in the box the front
     // ends use once started.
     kvarn::LineStore reference;
     reference.SetWidth(kvarn::LineStore::kWindowWidth);
@@ -101,11 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         kvarn::BrainFile whole;
         whole.Open(file.Path());
-        while (!whole.AtEnd()) {
-            const std::string_view line = whole.ReadLine();
-            if (!kvarn::IsCommentLine(line))
-                reference.Append(line);
-        }
+        kvarn::BrainListener none;
+        whole.LoadInto(reference, none);
         conversation.Start(file.Path());
     } catch (const kvarn::Failure& failure) {
         std::fprintf(stderr, "unexpected failure: %s\n", failure.what());

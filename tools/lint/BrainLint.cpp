@@ -6,9 +6,9 @@
 #include "CodePage.h"
 #include "Conversation.h"
 #include "Failure.h"
+#include "LineStore.h"
 #include "MatchIndex.h"
 #include "UrgentEntries.h"
-#include "LineStore.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +24,6 @@ namespace {
 constexpr std::size_t kShortKeyword = 3; // this short, a keyword fires inside other words
 constexpr std::size_t kQuoteLimit = 40;
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-constexpr std::string_view kSampleMark = "\\\\>";
 
 bool IsBlank(char c)
 {
@@ -45,11 +44,6 @@ bool IsWordByte(unsigned char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 ||
            c == 0xB8;
-}
-
-bool IsCapital(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF) || c == 0xA8;
 }
 
 std::string AtLine(std::size_t line)
@@ -86,12 +80,10 @@ std::string_view ByteOrderMark(std::string_view firstLine)
 
 enum class Role : unsigned char { Outside, Keyword, Star, Answer, Percent };
 
-struct Comment {
+struct CommentLine {
     std::size_t line = 0;     // in the file
     std::size_t position = 0; // store rows before it
-    bool sample = false;
-    bool stems = false;       // the entry's short keywords are meant
-    bool guarded = false;     // no harmless word may reach the entry
+    CommentKind kind = CommentKind::Plain;
     bool holdsText = false;   // more than comment marks and blanks
     std::string phrase;       // of a sample
 };
@@ -106,28 +98,17 @@ struct Entry {
     std::vector<std::size_t> samples; // into comments
 };
 
-Comment ReadComment(std::size_t line, std::size_t position, std::string_view text)
+CommentLine ReadComment(std::size_t line, std::size_t position, std::string_view text, CommentKind kind)
 {
-    Comment comment;
-    comment.line = line;
-    comment.position = position;
-    if (text.starts_with(kStemsMark)) {
-        comment.stems = true;
-    } else if (text.starts_with(kGuardedMark)) {
-        comment.guarded = true;
-    } else if (text.starts_with(kSampleMark)) {
-        comment.sample = true;
-        text.remove_prefix(kSampleMark.size());
-        if (text.starts_with(' '))
-            text.remove_prefix(1);
-        comment.phrase = text;
-    } else {
+    CommentLine comment{line, position, kind, false, {}};
+    if (kind == CommentKind::Sample)
+        comment.phrase = SamplePhrase(text);
+    else if (kind == CommentKind::Plain || kind == CommentKind::Urgent)
         comment.holdsText = text.find_first_not_of(" \t\\-") != std::string_view::npos;
-    }
     return comment;
 }
 
-class Linter {
+class Linter : private BrainListener {
 public:
     explicit Linter(const std::string& path) : path_(path) {}
 
@@ -167,22 +148,7 @@ private:
         }
         store_.SetWidth(LineStore::kWindowWidth); // as the program lays out its store
         try {
-            while (!file.AtEnd()) {
-                const std::string_view line = file.ReadLine();
-                const std::size_t number = file.LineNumber();
-                CheckBytes(number, line);
-                if (IsCommentLine(line)) {
-                    comments_.push_back(ReadComment(number, store_.Count(), line));
-                    urgent_.Comment(line);
-                    continue;
-                }
-                const std::size_t before = store_.Count();
-                store_.Append(line);
-                urgent_.Stored(line, before, store_.Count());
-                fileLine_.resize(store_.Count(), number);
-                if (store_.Count() - before > 1)
-                    wide_.push_back({number, before, store_.Count() - before});
-            }
+            file.LoadInto(store_, *this);
             hiddenEnd_ = file.FindHiddenEnd();
         } catch (const Failure& failure) {
             Error(file.LineNumber() + 1, std::string("reading stopped here: ") + failure.what());
@@ -191,6 +157,22 @@ private:
             cut_.Add(line);
         ReportBytes();
         return true;
+    }
+
+    void Comment(std::string_view line, CommentKind kind, std::size_t fileLine, std::size_t rows) override
+    {
+        CheckBytes(fileLine, line);
+        comments_.push_back(ReadComment(fileLine, rows, line, kind));
+        urgent_.Comment(kind);
+    }
+
+    void Stored(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine) override
+    {
+        CheckBytes(fileLine, line);
+        urgent_.Stored(line, firstRow, endRow);
+        fileLine_.resize(endRow, fileLine);
+        if (endRow - firstRow > 1)
+            wide_.push_back({fileLine, firstRow, endRow - firstRow});
     }
 
     // The faults that only the bytes of a line show: the encoding and NUL bytes.
@@ -239,13 +221,14 @@ private:
         std::size_t nextComment = 0;
         auto takeComments = [&](std::size_t position) {
             for (; nextComment < comments_.size() && comments_[nextComment].position <= position; ++nextComment) {
-                const Comment& comment = comments_[nextComment];
+                const CommentLine& comment = comments_[nextComment];
+                const bool sample = comment.kind == CommentKind::Sample;
                 if (state == State::Outside) {
-                    if (comment.sample)
+                    if (sample)
                         pendingSamples.push_back(nextComment);
-                    pendingStems = pendingStems || comment.stems;
-                    pendingGuarded = pendingGuarded || comment.guarded;
-                } else if (comment.sample) {
+                    pendingStems = pendingStems || comment.kind == CommentKind::Stems;
+                    pendingGuarded = pendingGuarded || comment.kind == CommentKind::Guarded;
+                } else if (sample) {
                     entries_.back().samples.push_back(nextComment);
                 } else if (comment.holdsText && textOk_) {
                     Warning(comment.line, "comment line inside the entry at " + AtLine(FileLine(entries_.back().first)) +
@@ -401,8 +384,8 @@ private:
                 Error(line, "answer " + Quote(answer) +
                                 " takes offence in an urgent entry: these answers are given whatever the mood, "
                                 "and never offend");
-            if (answer.size() > 1 && static_cast<unsigned char>(answer[0]) == 0xEC &&
-                IsCapital(static_cast<unsigned char>(answer[1])))
+            if (answer.size() > 1 && answer[0] == kMoodMarkerLookalike &&
+                IsUpperCase1251(static_cast<unsigned char>(answer[1])))
                 Warning(line, "answer " + Quote(answer) +
                                   " starts with the Cyrillic letter \"м\": the offence mark is the Latin \"m\"");
             CheckFitsTheBubble(line, answer);
@@ -441,7 +424,7 @@ private:
         }
     }
 
-    void CheckSample(const Comment& sample, const Entry& entry)
+    void CheckSample(const CommentLine& sample, const Entry& entry)
     {
         if (sample.phrase.empty()) {
             Error(sample.line, "empty sample phrase");
@@ -523,7 +506,7 @@ private:
     std::vector<Role> roles_;
     std::vector<std::size_t> nextStar_; // per row: the first "*" at or after it
     std::vector<Wide> wide_;
-    std::vector<Comment> comments_;
+    std::vector<CommentLine> comments_;
     std::vector<Entry> entries_;
     bool textOk_ = true;
     std::string_view byteOrderMark_;
