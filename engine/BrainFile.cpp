@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,7 +80,7 @@ void BrainFile::Close()
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
-    pos_ = size_ = 0;
+    fileSize_ = pos_ = size_ = 0;
     eof_ = skipping_ = skipHidText_ = cutEndedAt1A_ = false;
     readError_ = 0;
     lineNumber_ = 0;
@@ -105,6 +106,7 @@ void BrainFile::Open(const std::string& path)
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
+    fileSize_ = static_cast<std::size_t>(info.st_size);
 }
 
 void BrainFile::RequireOpen() const
@@ -220,6 +222,17 @@ std::string_view BrainFile::ReadLine()
 
 void BrainFile::LoadInto(LineStore& store, BrainListener& listener)
 {
+    RequireOpen();
+    // Room for the rest of the file at once, so that the store's text is not
+    // copied as it grows; a sparse file's room is never touched. Where memory
+    // is refused, the text grows as it goes.
+    const off_t offset = lseek(fd_, 0, SEEK_CUR);
+    if (offset >= 0 && static_cast<std::size_t>(offset) < fileSize_) {
+        try {
+            store.Reserve(fileSize_ - static_cast<std::size_t>(offset) + (size_ - pos_));
+        } catch (const std::bad_alloc&) {
+        }
+    }
     while (!AtEnd()) {
         const std::string_view line = ReadLine();
         if (IsCommentLine(line)) {

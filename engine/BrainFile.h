@@ -88,6 +88,7 @@ private:
 
     int fd_ = -1;
     ReadFunction read_;
+    std::size_t fileSize_ = 0; // as the open found it
     std::vector<char> bytes_; // bytes_[pos_, size_) are read and not cut yet
     std::size_t pos_ = 0;
     std::size_t size_ = 0;

@@ -34,6 +34,10 @@ public:
     // (memory running out) leaves the store as it was.
     void Append(std::string_view line);
 
+    // Makes room for `bytes` more bytes of lines, so that the text is not
+    // copied as it grows; throws std::bad_alloc when memory is refused.
+    void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
+
     // The box's width less its frame, and what measures text in it.
     int TextWidth() const { return width_ - kFrameAllowance; }
     const RowLayout& Layout() const { return layout_; }
