@@ -48,7 +48,6 @@ public:
     // Opens a regular file for reading; throws Failure with the user's message.
     // Anything else (a folder, a FIFO, a device) is refused without blocking.
     void Open(const std::string& path);
-    bool IsOpen() const { return fd_ >= 0; }
 
     // The end test: no byte left, or the next byte is 0x1A. Consumes nothing.
     // Throws Failure("I/O error 104") when the file is not open.

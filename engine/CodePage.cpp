@@ -91,10 +91,6 @@ std::size_t Utf8CharLength(std::string_view s)
 
 } // namespace
 
-bool IsLowerCase1251(unsigned char byte)
-{
-    return kUpper[byte] != byte;
-}
 
 bool IsUpperCase1251(unsigned char byte)
 {

@@ -11,13 +11,10 @@ namespace kvarn {
 // stay and the length never changes.
 std::string UpperCase1251(std::string_view text);
 
-// True for a byte that UpperCase1251 would change.
-bool IsLowerCase1251(unsigned char byte);
-
 // True for a capital that UpperCase1251 makes of some lower-case letter.
 bool IsUpperCase1251(unsigned char byte);
 
-// True when any byte of `text` is such a letter.
+// True when any byte of `text` is a letter that UpperCase1251 would change.
 bool HasLowerCase1251(std::string_view text);
 
 // UTF-8 to Windows-1251. A character with no Windows-1251 form, and a byte

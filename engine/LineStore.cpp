@@ -4,7 +4,7 @@
 
 namespace kvarn {
 
-LineStore::LineStore()
+LineStore::LineStore(const GlyphWidths& widths) : layout_(widths)
 {
     ends_.push_back(0); // the initial empty line
 }

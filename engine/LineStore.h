@@ -21,14 +21,13 @@ public:
     static constexpr int kWindowWidth = 700;            // box width once the window is created
     static constexpr int kFrameAllowance = 8;           // sunken border and margins inside the box
 
-    LineStore();
+    explicit LineStore(const GlyphWidths& widths = kWindowFontWidths);
 
     std::size_t Count() const { return ends_.size(); }
     std::string_view Line(std::size_t index) const;
 
     void SetWidth(int pixels) { width_ = pixels; }
     int Width() const { return width_; }
-    void SetGlyphWidths(const GlyphWidths& widths) { layout_ = RowLayout(widths); }
 
     // Appends a line, or its rows where it is wider than the box. A failure
     // (memory running out) leaves the store as it was.
@@ -38,11 +37,10 @@ public:
     // copied as it grows; throws std::bad_alloc when memory is refused.
     void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
 
-    // The box's width less its frame, and what measures text in it.
-    int TextWidth() const { return width_ - kFrameAllowance; }
-    const RowLayout& Layout() const { return layout_; }
-
 private:
+    int TextWidth() const { return width_ - kFrameAllowance; } // the box's width less its frame
+
+
     std::string text_;               // every row, back to back
     std::vector<std::size_t> ends_;  // end of row i in text_; row i starts at ends_[i-1]
     RowLayout layout_;

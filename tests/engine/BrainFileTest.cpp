@@ -402,10 +402,9 @@ TEST(BrainFileLoad, TellsTheListenerEachLineWhereItStands)
     test::TempDir dir;
     BrainFile file;
     file.Open(dir.Write("brain/answer.brain", "\\\\! urgent\r\nKEY\r\n\r\n*\r\nabc def ghi\r\n--- note\r\n\\\\> key\r\n%"));
-    LineStore store;
     GlyphWidths widths;
     widths.fill(1);
-    store.SetGlyphWidths(widths);
+    LineStore store(widths);
     store.SetWidth(8 + LineStore::kFrameAllowance); // "abc def ghi" takes two rows
     Recorder recorder;
     file.LoadInto(store, recorder);

@@ -33,7 +33,7 @@ TEST(UpperCase1251, MapsEveryLowerCaseLetterOfTheCodePage)
             if (p.lower == b)
                 expected = p.upper;
         EXPECT_EQ(static_cast<unsigned char>(UpperCase1251(in)[0]), expected) << "byte " << b;
-        EXPECT_EQ(IsLowerCase1251(static_cast<unsigned char>(b)), expected != b) << "byte " << b;
+        EXPECT_EQ(HasLowerCase1251(in), expected != b) << "byte " << b;
         lowerCount += expected != b;
     }
     EXPECT_EQ(lowerCount, 26 + 32 + 15);

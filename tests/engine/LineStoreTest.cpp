@@ -19,10 +19,9 @@ std::vector<std::string> Rows(const LineStore& store)
 // Every byte one pixel wide, so a box of width W holds W - frame bytes a row.
 LineStore StoreWithRowOf(int bytesPerRow)
 {
-    LineStore store;
     GlyphWidths widths;
     widths.fill(1);
-    store.SetGlyphWidths(widths);
+    LineStore store(widths);
     store.SetWidth(bytesPerRow + LineStore::kFrameAllowance);
     return store;
 }
@@ -103,9 +102,8 @@ TEST(LineStore, DefaultMeasureKeepsAnOrdinaryLineOnOneRowAt700Pixels)
 TEST(LineStore, ReadsBackAtMost4096Bytes)
 {
     // Zero-width bytes never wrap, so only the read-back limit cuts them.
-    LineStore store;
-    GlyphWidths widths{};
-    store.SetGlyphWidths(widths);
+    const GlyphWidths widths{};
+    LineStore store(widths);
     store.SetWidth(700);
     const std::string line(5000, '\x01');
     store.Append(line);

@@ -37,10 +37,9 @@ private:
 // A store whose rows are `rowBytes` wide, filled with generated lines.
 LineStore MakeStore(Generator& g, std::size_t lines, int rowBytes)
 {
-    LineStore store;
     GlyphWidths widths;
     widths.fill(1);
-    store.SetGlyphWidths(widths);
+    LineStore store(widths);
     store.SetWidth(rowBytes + LineStore::kFrameAllowance);
     for (std::size_t i = 0; i < lines; ++i) {
         const std::size_t kind = g.Pick(10);
@@ -148,9 +147,8 @@ TEST(MatchIndex, AnExtensionCoversTheLinesAddedSinceTheLastBuild)
 
 TEST(MatchIndex, FindsLongLinesAndReadBackLimitedRows)
 {
-    LineStore store;
-    GlyphWidths zero{};
-    store.SetGlyphWidths(zero); // nothing wraps: only the read-back limit cuts
+    const GlyphWidths zero{};
+    LineStore store(zero); // nothing wraps: only the read-back limit cuts
     store.SetWidth(700);
     const std::string longLine(5000, 'Q');
     store.Append("ZZZ");
@@ -170,10 +168,9 @@ TEST(MatchIndex, LongPhrasesAgreeAcrossSpans)
     // and better lines found in later spans, must come out as in the scan.
     Generator g(23);
     g.SetUpperOnly(true);
-    LineStore store;
     GlyphWidths widths;
     widths.fill(1);
-    store.SetGlyphWidths(widths);
+    LineStore store(widths);
     store.SetWidth(1500 + LineStore::kFrameAllowance);
     for (std::size_t length = 66; length < 1100; ++length) {
         std::string line;

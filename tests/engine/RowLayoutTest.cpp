@@ -17,11 +17,9 @@ int WidthOf(const GlyphWidths& widths, std::string_view text)
 
 // A line comes whole on one row exactly when its widths add up to the box at
 // most; a blank at its end may hang past the box, and a single byte always
-// comes whole. Lines too long to fit by
-// their length alone are first judged by a bound from their blanks and
-// lower-case letters: whatever the widths and wherever those bytes stand,
-// the bound must never let a line through that does not fit, nor make one
-// that fits break.
+// comes whole. Lines short enough to fit by their length alone skip the sum:
+// whatever the widths, that must never let a line through that does not
+// fit, nor make one that fits break.
 TEST(RowLayout, TakesALineWholeExactlyWhenItsWidthFits)
 {
     GlyphWidths blankWiderThanLetters;
@@ -32,7 +30,7 @@ TEST(RowLayout, TakesALineWholeExactlyWhenItsWidthFits)
     lowerCaseWidest[0xFF] = 14;
     GlyphWidths zeroWidthBlank = kWindowFontWidths;
     zeroWidthBlank[' '] = 0;
-    GlyphWidths overAByte; // savings that do not fit in a byte
+    GlyphWidths overAByte; // one glyph far wider than a byte can count
     overAByte.fill(1);
     overAByte['W'] = 400;
     const struct {
@@ -46,9 +44,8 @@ TEST(RowLayout, TakesALineWholeExactlyWhenItsWidthFits)
         {"a glyph 400 pixels wide", overAByte},
     };
     // Blanks, lower-case letters, capitals, Latin letters and the widest
-    // glyphs, in runs, so that every class meets every 16-byte boundary.
-    // Half the lines take only the widest glyph of each class of the window
-    // font, where the bound is no looser than the sum itself.
+    // glyphs, in runs; half the lines take only the widest glyph of each
+    // class of the window font.
     const std::string mixed = std::string("  \xE0\xE6\xEF\xF8\xFF\xC0\xD8Waw.W") + '\x8D' + '\x90';
     const std::string tight = std::string(" \xF9") + '\x8D' + '\x90';
     std::mt19937 random(20261217);
