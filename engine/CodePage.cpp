@@ -29,8 +29,7 @@ constexpr std::array<unsigned char, 256> MakeUpperTable()
 constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
 
 // The code points of the bytes 0x80 to 0xFF; 0 for 0x98, which has none.
-// Tables instead of the C library's converter: its code page modules are
-// loaded on first use, a quarter of a millisecond of the window's start.
+// The code page's own table: no converter of the C library is loaded.
 constexpr std::array<char16_t, 128> kHighHalf = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
