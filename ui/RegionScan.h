@@ -7,18 +7,19 @@
 // pixel whose colour differs from the top-left pixel's belongs to the shape.
 namespace kvarn {
 
-// One-pixel-high rectangle; right and bottom are exclusive.
-struct PixelRect {
+// A run of shape pixels in one row: a one-pixel-high rectangle whose right
+// and bottom are exclusive.
+struct ShapeRun {
     int left, top, right, bottom;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+    friend bool operator==(const ShapeRun&, const ShapeRun&) = default;
 };
 
 // Scans rows top to bottom and runs left to right. `rgbAt(x, y)` returns the
 // pixel's 24-bit colour; the key colour is read from (0, 0), never assumed.
 template <typename RgbAt>
-std::vector<PixelRect> ScanShapeRuns(int width, int height, RgbAt rgbAt)
+std::vector<ShapeRun> ScanShapeRuns(int width, int height, RgbAt rgbAt)
 {
-    std::vector<PixelRect> runs;
+    std::vector<ShapeRun> runs;
     if (width <= 0 || height <= 0)
         return runs;
     const std::uint32_t key = rgbAt(0, 0) & 0xFFFFFFu;

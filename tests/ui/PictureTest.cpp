@@ -62,7 +62,7 @@ protected:
     static std::uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
 
     QImage picture = QImage(SourceFile("picture.bmp"));
-    std::vector<PixelRect> runs = ScanShapeRuns(picture.width(), picture.height(),
+    std::vector<ShapeRun> runs = ScanShapeRuns(picture.width(), picture.height(),
                                                 [this](int x, int y) { return static_cast<std::uint32_t>(picture.pixel(x, y)); });
 };
 
@@ -71,8 +71,8 @@ TEST_F(BuiltInPicture, ScansTo263RowRectangles)
     ASSERT_EQ(picture.size(), QSize(162, 251));
     EXPECT_EQ(Rgb(picture, 0, 0), 0x00FF00u);
     ASSERT_EQ(runs.size(), 263u);
-    EXPECT_EQ(runs.front(), (PixelRect{12, 2, 151, 3}));
-    EXPECT_EQ(runs.back(), (PixelRect{8, 249, 154, 250}));
+    EXPECT_EQ(runs.front(), (ShapeRun{12, 2, 151, 3}));
+    EXPECT_EQ(runs.back(), (ShapeRun{8, 249, 154, 250}));
     std::vector<int> perRow(251);
     for (const auto& run : runs)
         ++perRow[static_cast<std::size_t>(run.top)];

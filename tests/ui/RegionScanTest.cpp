@@ -9,7 +9,7 @@ namespace kvarn {
 namespace {
 
 // A picture drawn as rows of letters, each letter one colour; 'g' is green.
-std::vector<PixelRect> Scan(const std::vector<std::string>& rows)
+std::vector<ShapeRun> Scan(const std::vector<std::string>& rows)
 {
     const auto colour = [](char c) -> std::uint32_t {
         switch (c) {
@@ -31,7 +31,7 @@ TEST(ScanShapeRuns, TurnsRunsOfNonKeyPixelsIntoRowRectangles)
     struct Case {
         const char* name;
         std::vector<std::string> picture;
-        std::vector<PixelRect> runs;
+        std::vector<ShapeRun> runs;
     };
     const Case cases[] = {
         {"one colour", {"ggg", "ggg"}, {}},
