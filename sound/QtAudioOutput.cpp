@@ -1,5 +1,7 @@
 #include "QtAudioOutput.h"
 
+#include "QtMessageHold.h"
+
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QCoreApplication>
@@ -8,129 +10,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace kvarn {
 namespace {
 
-// Qt's own sound warnings. Without a sound server Qt prints one when it
-// first looks for devices, and when the server refuses the connection it
-// retries every few seconds and prints again each time. The player reports a
-// lost sound once, so these are folded into that report: while a sink is set
-// up they are held for it, and Qt's PulseAudio complaints are dropped for good.
-class QtSoundWarnings {
-public:
-    // Puts the filter in place, once; on later calls it is already there.
-    static void Install()
-    {
-        std::lock_guard lock(mutex_);
-        if (!installed_) {
-            previous_ = qInstallMessageHandler(&Handle);
-            installed_ = true;
-        }
+// Qt's messages during a failed start, joined into one line for the
+// player's report.
+std::string OneLine(const std::vector<QtMessage>& messages)
+{
+    std::string text;
+    for (const QtMessage& message : messages) {
+        if (!text.empty())
+            text += "; ";
+        QString line = message.text.simplified();
+        if (line.size() >= 2 && line.startsWith(u'"') && line.endsWith(u'"'))
+            line = line.mid(1, line.size() - 2);
+        text += line.toStdString();
     }
-
-    // Holds this thread's messages until EndHold.
-    static void BeginHold()
-    {
-        std::lock_guard lock(mutex_);
-        holder_ = std::this_thread::get_id();
-        holding_ = true;
-    }
-
-    // Ends the hold and returns the held messages joined into one line;
-    // with `passOn` they are printed as usual instead.
-    static std::string EndHold(bool passOn)
-    {
-        std::vector<Held> held;
-        QtMessageHandler previous;
-        {
-            std::lock_guard lock(mutex_);
-            holding_ = false;
-            held.swap(held_);
-            previous = previous_;
-        }
-        std::string text;
-        for (const Held& message : held) {
-            if (passOn && !IsPulseComplaint(message.text)) {
-                const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
-                previous(message.type, context, message.text);
-            }
-            if (!text.empty())
-                text += "; ";
-            QString line = message.text.simplified();
-            if (line.size() >= 2 && line.startsWith(u'"') && line.endsWith(u'"'))
-                line = line.mid(1, line.size() - 2);
-            text += line.toStdString();
-        }
-        return text;
-    }
-
-private:
-    struct Held {
-        QtMsgType type;
-        std::string category;
-        QString text;
-    };
-
-    static bool IsPulseComplaint(const QString& text)
-    {
-        return text.contains(QLatin1String("PulseAudioService: "));
-    }
-
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        QtMessageHandler previous;
-        {
-            std::lock_guard lock(mutex_);
-            if (type != QtFatalMsg) {
-                if (holding_ && std::this_thread::get_id() == holder_) {
-                    held_.push_back({type, context.category ? context.category : "default", text});
-                    return;
-                }
-                if (IsPulseComplaint(text))
-                    return;
-            }
-            previous = previous_;
-        }
-        previous(type, context, text);
-    }
-
-    static inline std::mutex mutex_;
-    static inline bool installed_ = false;
-    static inline QtMessageHandler previous_ = nullptr;
-    static inline bool holding_ = false;
-    static inline std::thread::id holder_;
-    static inline std::vector<Held> held_;
-};
-
-// Holds Qt's warnings for the life of one Start.
-class WarningHold {
-public:
-    WarningHold()
-    {
-        QtSoundWarnings::Install();
-        QtSoundWarnings::BeginHold();
-    }
-    ~WarningHold()
-    {
-        if (!ended_)
-            QtSoundWarnings::EndHold(false);
-    }
-    WarningHold(const WarningHold&) = delete;
-    WarningHold& operator=(const WarningHold&) = delete;
-
-    std::string End(bool passOn)
-    {
-        ended_ = true;
-        return QtSoundWarnings::EndHold(passOn);
-    }
-
-private:
-    bool ended_ = false;
-};
+    return text;
+}
 
 std::string SinkErrorText(QAudio::Error error)
 {
@@ -250,10 +149,12 @@ bool QtAudioOutput::Start(const SoundData& sound, std::string& error)
         return false;
     }
 
-    WarningHold warnings;
+    // Without a sound server Qt logs a warning when it first looks for
+    // devices: it goes into the report of the failure, or out as usual.
+    QtMessageHold warnings;
     const auto fail = [&](std::string text) {
         Stop();
-        const std::string qtText = warnings.End(false);
+        const std::string qtText = OneLine(warnings.End(false));
         if (!qtText.empty())
             text += " (" + qtText + ")";
         error = std::move(text);

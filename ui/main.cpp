@@ -4,6 +4,7 @@
 #include "DataFolder.h"
 #include "ErrorBox.h"
 #include "MainKvarn.h"
+#include "QtMessageHold.h"
 #include "UnitHelp.h"
 
 #include <QApplication>
@@ -84,32 +85,11 @@ bool DisplayMissing()
 // application starts, its messages are held back: a fatal one ends the
 // program with one line, the first reason given, and status 1; otherwise they
 // are let through once it has started.
-struct HeldMessage {
-    QtMsgType type;
-    QString category;
-    QString text;
-};
-std::vector<HeldMessage> heldMessages;
-
-void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+[[noreturn]] void StartFailed(const std::vector<kvarn::QtMessage>& held, const QString& fatal)
 {
-    if (type != QtFatalMsg) {
-        heldMessages.push_back({type, QString::fromUtf8(context.category ? context.category : ""), message});
-        return;
-    }
-    const QString reason = heldMessages.empty() ? message : heldMessages.front().text;
+    const QString reason = held.empty() ? fatal : held.front().text;
     std::cerr << "kvarn: " << reason.section(QLatin1Char('\n'), 0, 0).toStdString() << std::endl;
     std::_Exit(1);
-}
-
-void ReleaseStartMessages(QtMessageHandler handler)
-{
-    qInstallMessageHandler(handler);
-    for (const HeldMessage& held : heldMessages) {
-        const QByteArray category = held.category.toUtf8();
-        handler(held.type, QMessageLogContext(nullptr, 0, nullptr, category.constData()), held.text);
-    }
-    heldMessages.clear();
 }
 
 // With both a Wayland and an X display (XWayland), native Wayland comes first.
@@ -139,9 +119,9 @@ int main(int argc, char** argv)
     }
     PreferWaylandWhenBothAvailable();
     int qtArgc = 1; // the command line is ours alone
-    const QtMessageHandler qtMessages = qInstallMessageHandler(HoldStartMessages);
+    kvarn::QtMessageHold startMessages(StartFailed);
     QApplication app(qtArgc, argv);
-    ReleaseStartMessages(qtMessages);
+    startMessages.End(true);
     QApplication::setApplicationName(QStringLiteral("kvarn"));
     // The menu entry's id (KVARN_APP_ID in CMake), by which Wayland
     // compositors find the window's icon and name.
