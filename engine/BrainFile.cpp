@@ -125,9 +125,11 @@ bool BrainFile::Fill()
         const int error = std::exchange(readError_, 0);
         throw Failure(FileErrorMessage(error));
     }
-    std::memmove(bytes_.data(), bytes_.data() + pos_, size_ - pos_);
-    size_ -= pos_;
-    pos_ = 0;
+    if (pos_ > 0) {
+        std::memmove(bytes_.data(), bytes_.data() + pos_, size_ - pos_);
+        size_ -= pos_;
+        pos_ = 0;
+    }
     if (bytes_.size() < size_ + kPiece)
         bytes_.resize(size_ + kPiece);
     std::size_t got = 0;
@@ -192,8 +194,10 @@ bool BrainFile::AtEnd()
 // a 0x1A or the end of the file.
 bool BrainFile::CutLine(std::string_view& line)
 {
-    char* begin = bytes_.data() + pos_;
     const std::size_t size = size_ - pos_;
+    if (size == 0 && !eof_)
+        return false; // nothing read yet, or all of it cut
+    char* begin = bytes_.data() + pos_;
     const auto* lf = static_cast<const char*>(std::memchr(begin, kLineFeed, size));
     const std::size_t limit = lf ? static_cast<std::size_t>(lf - begin) : size;
     const auto* mark = static_cast<const char*>(std::memchr(begin, kEndOfFileMark, limit));
