@@ -74,7 +74,7 @@ void BM_ReplyPlainScan(benchmark::State& state)
     const kvarn::LineStore& store = Loaded(static_cast<std::size_t>(state.range(0))).Memo1();
     std::size_t next = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(kvarn::FindEntry(store, Phrases()[next++ % Phrases().size()]));
+        benchmark::DoNotOptimize(kvarn::FindEntry(store, kvarn::WordEntries(), Phrases()[next++ % Phrases().size()]));
 }
 
 BENCHMARK(BM_LoadBrain)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,8 @@ CommentKind KindOfComment(std::string_view comment)
         return CommentKind::Stems;
     if (comment.starts_with(kGuardedMark))
         return CommentKind::Guarded;
+    if (comment.starts_with(kWordsMark))
+        return CommentKind::Words;
     if (comment.starts_with(kSampleMark))
         return CommentKind::Sample;
     return CommentKind::Plain;

@@ -22,11 +22,14 @@ bool IsCommentLine(std::string_view line);
 //  "\\! urgent"  its answers are given whatever the mood;
 //  "\\! stems"   its short keywords are meant to fire inside longer words;
 //  "\\! guarded" no harmless word may reach it (the checker's sweep);
+//  "\\! words"   its keyword lines match whole words (WordPattern.h); it
+//                stands among the keyword lines, or before the entry;
 //  "\\> PHRASE"  a sample phrase that must reach it (the checker).
-enum class CommentKind { Plain, Urgent, Stems, Guarded, Sample };
+enum class CommentKind { Plain, Urgent, Stems, Guarded, Words, Sample };
 inline constexpr std::string_view kUrgentMark = "\\\\! urgent";
 inline constexpr std::string_view kStemsMark = "\\\\! stems";
 inline constexpr std::string_view kGuardedMark = "\\\\! guarded";
+inline constexpr std::string_view kWordsMark = "\\\\! words";
 inline constexpr std::string_view kSampleMark = "\\\\>";
 // What a comment line says; a mark counts only at the line's start.
 CommentKind KindOfComment(std::string_view comment);

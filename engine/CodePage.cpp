@@ -28,6 +28,17 @@ constexpr std::array<unsigned char, 256> MakeUpperTable()
 
 constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
 
+constexpr std::array<bool, 256> MakeCapitalTable()
+{
+    std::array<bool, 256> capital{};
+    for (std::size_t lower = 0; lower < kUpper.size(); ++lower)
+        if (kUpper[lower] != lower)
+            capital[kUpper[lower]] = true;
+    return capital;
+}
+
+constexpr std::array<bool, 256> kCapital = MakeCapitalTable();
+
 // The code points of the bytes 0x80 to 0xFF; 0 for 0x98, which has none.
 // The code page's own table: no converter of the C library is loaded.
 constexpr std::array<char16_t, 128> kHighHalf = {
@@ -93,10 +104,17 @@ std::size_t Utf8CharLength(std::string_view s)
 
 bool IsUpperCase1251(unsigned char byte)
 {
-    for (std::size_t lower = 0; lower < kUpper.size(); ++lower)
-        if (lower != byte && kUpper[lower] == byte)
-            return true;
-    return false;
+    return kCapital[byte];
+}
+
+bool IsLetter1251(unsigned char byte)
+{
+    return kCapital[byte] || kUpper[byte] != byte;
+}
+
+bool IsWordByte1251(unsigned char byte)
+{
+    return IsLetter1251(byte) || (byte >= '0' && byte <= '9');
 }
 
 bool HasLowerCase1251(std::string_view text)

@@ -14,6 +14,12 @@ std::string UpperCase1251(std::string_view text);
 // True for a capital that UpperCase1251 makes of some lower-case letter.
 bool IsUpperCase1251(unsigned char byte);
 
+// True for a letter of the code page, either case: every one has its pair.
+bool IsLetter1251(unsigned char byte);
+
+// True for a letter or a digit: the bytes words are made of.
+bool IsWordByte1251(unsigned char byte);
+
 // True when any byte of `text` is a letter that UpperCase1251 would change.
 bool HasLowerCase1251(std::string_view text);
 

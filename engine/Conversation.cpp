@@ -23,12 +23,12 @@ std::optional<std::size_t> FindMarkLine(const LineStore& store, std::size_t from
 
 } // namespace
 
-EntryMatch FindEntry(const LineStore& store, std::string_view phrase, const MatchIndex* index)
+EntryMatch FindEntry(const LineStore& store, const WordEntries& words, std::string_view phrase, const MatchIndex* index)
 {
     if (index && !index->Covers(store))
         index = nullptr;
     EntryMatch match;
-    match.matchedIndex = index ? index->FirstOccurring(store, phrase) : FindFirstOccurringLine(store, phrase);
+    match.matchedIndex = index ? index->FirstOccurring(store, words, phrase) : FindFirstOccurringLine(store, words, phrase);
     if (match.matchedIndex)
         match.starIndex = index ? index->NextStar(*match.matchedIndex) : FindMarkLine(store, *match.matchedIndex, kStarLine);
     if (match.starIndex)
@@ -64,7 +64,7 @@ void Conversation::LoadBrainFile()
     // Without memory for the index, replies come from the plain scan, whose
     // answers are the same, and the next load tries again.
     try {
-        index_.Extend(store_);
+        index_.Extend(store_, words_);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -72,11 +72,13 @@ void Conversation::LoadBrainFile()
 void Conversation::Comment(std::string_view, CommentKind kind, std::size_t, std::size_t)
 {
     urgent_.Comment(kind);
+    words_.Comment(kind);
 }
 
 void Conversation::Stored(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine)
 {
     urgent_.Stored(line, firstRow, endRow);
+    words_.Stored(line, firstRow, endRow);
     if (keepFileLines_)
         fileLines_.resize(endRow, fileLine);
 }
@@ -99,7 +101,7 @@ std::string Conversation::ChooseReply(std::string_view phrase, ReplyTrace* trace
     t.before = mood_;
     t.after = mood_;
 
-    t.entry = FindEntry(store_, phrase, &index_);
+    t.entry = FindEntry(store_, words_, phrase, &index_);
     if (t.entry.matchedIndex)
         t.matchedLine = store_.Line(*t.entry.matchedIndex);
     // A scan that runs off the end of the store answers like no match.

@@ -7,6 +7,7 @@
 #include "MatchIndex.h"
 #include "RandomSource.h"
 #include "UrgentEntries.h"
+#include "WordEntries.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,14 +28,16 @@ struct Mood {
 
 // Where a phrase lands: the matched line, then the first "*" line from it on
 // and the first "%" line after that. A scan that runs off the store leaves
-// the rest empty. With an index of the store the answer is the same, sooner.
+// the rest empty. `words` tells the word-aware keyword lines. With an index
+// of the store the answer is the same, sooner.
 struct EntryMatch {
     std::optional<std::size_t> matchedIndex;
     std::optional<std::size_t> starIndex;
     std::optional<std::size_t> percentIndex;
     bool Complete() const { return percentIndex.has_value(); }
 };
-EntryMatch FindEntry(const LineStore& store, std::string_view phrase, const MatchIndex* index = nullptr);
+EntryMatch FindEntry(const LineStore& store, const WordEntries& words, std::string_view phrase,
+                     const MatchIndex* index = nullptr);
 
 // Why a phrase got its reply, for `kvarn-chat --trace`.
 struct ReplyTrace {
@@ -77,6 +80,7 @@ public:
 
     LineStore& Memo1() { return store_; }
     const LineStore& Memo1() const { return store_; }
+    const WordEntries& WordAwareLines() const { return words_; }
     const Mood& CurrentMood() const { return mood_; }
     void ResetMood() { mood_ = {}; }
     const std::string& UserPhrase() const { return userPhrase_; }
@@ -106,6 +110,7 @@ private:
     LineStore store_;
     MatchIndex index_; // of the store's lines, once loaded
     UrgentEntries urgent_;
+    WordEntries words_;
     Mood mood_;
     std::string userPhrase_;
     bool keepFileLines_ = false;

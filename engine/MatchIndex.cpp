@@ -60,28 +60,38 @@ std::uint64_t FilterBits(std::uint64_t hash)
 
 } // namespace
 
-std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase)
+std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, const WordEntries& words, std::string_view phrase)
 {
+    std::optional<std::vector<std::string>> phraseWords; // split when a word-aware line is first met
     for (std::size_t i = 0; i < store.Count(); ++i) {
         const std::string_view line = store.Line(i);
-        if (!line.empty() && phrase.find(line) != std::string_view::npos)
+        if (line.empty())
+            continue;
+        if (!words.Holds(i)) {
+            if (phrase.find(line) != std::string_view::npos)
+                return i;
+            continue;
+        }
+        if (!phraseWords)
+            phraseWords = WordsOf(phrase);
+        if (WordPattern(line).Matches(*phraseWords))
             return i;
     }
     return std::nullopt;
 }
 
-void MatchIndex::Extend(const LineStore& store)
+void MatchIndex::Extend(const LineStore& store, const WordEntries& words)
 {
     // A failure halfway would leave lines counted as indexed that are not.
     try {
-        IndexNewLines(store);
+        IndexNewLines(store, words);
     } catch (const std::bad_alloc&) {
         *this = MatchIndex();
         throw;
     }
 }
 
-void MatchIndex::IndexNewLines(const LineStore& store)
+void MatchIndex::IndexNewLines(const LineStore& store, const WordEntries& words)
 {
     if (store.Count() >= kNone)
         scanOnly_ = true;
@@ -100,6 +110,10 @@ void MatchIndex::IndexNewLines(const LineStore& store)
         if (scanOnly_ || !CanOccurInPhrase(line))
             continue;
         const auto index = static_cast<std::uint32_t>(row);
+        if (words.Holds(row)) {
+            AddWordLine(line, index);
+            continue;
+        }
         if (line.size() <= 2) {
             AddShort(line, index);
             continue;
@@ -234,11 +248,63 @@ void MatchIndex::CollectTagged(const Substring& substring, std::uint32_t below, 
     }
 }
 
-std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, std::string_view phrase) const
+void MatchIndex::AddWordLine(std::string_view line, std::uint32_t row)
+{
+    WordPattern pattern(line);
+    if (pattern.Words().empty())
+        return; // it never matches
+    const WordPattern::Word& first = pattern.Words().front();
+    auto& lines = first.stem ? byFirstStem_ : byFirstWord_;
+    lines[first.text].push_back(static_cast<std::uint32_t>(wordLines_.size()));
+    if (first.stem) {
+        const auto at = std::lower_bound(stemLengths_.begin(), stemLengths_.end(), first.text.size());
+        if (at == stemLengths_.end() || *at != first.text.size())
+            stemLengths_.insert(at, first.text.size());
+    }
+    wordLines_.push_back({row, std::move(pattern)});
+}
+
+std::optional<std::size_t> MatchIndex::FirstWordLine(std::string_view phrase, std::size_t below) const
+{
+    const std::vector<std::string> words = WordsOf(phrase);
+    std::vector<std::uint32_t> candidates;
+    const auto gather = [&](const auto& lines, const std::string& key) {
+        if (const auto found = lines.find(key); found != lines.end())
+            candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+    };
+    for (const std::string& word : words) {
+        gather(byFirstWord_, word);
+        for (const std::size_t length : stemLengths_) {
+            if (length > word.size())
+                break;
+            gather(byFirstStem_, word.substr(0, length));
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (const std::uint32_t candidate : candidates) {
+        const WordLine& line = wordLines_[candidate];
+        if (line.row >= below)
+            break;
+        if (line.pattern.Matches(words))
+            return line.row;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> MatchIndex::FirstOccurring(const LineStore& store, const WordEntries& words, std::string_view phrase) const
 {
     if (scanOnly_ || !Covers(store) || HasLowerCase1251(phrase))
-        return FindFirstOccurringLine(store, phrase);
+        return FindFirstOccurringLine(store, words, phrase);
+    const std::optional<std::size_t> line = FirstSubstring(store, phrase);
+    if (wordLines_.empty())
+        return line;
+    const std::optional<std::size_t> wordLine = FirstWordLine(phrase, line.value_or(SIZE_MAX));
+    return wordLine ? wordLine : line;
+}
 
+// The first line, not word-aware, that occurs inside `phrase`.
+std::optional<std::size_t> MatchIndex::FirstSubstring(const LineStore& store, std::string_view phrase) const
+{
     const std::size_t length = phrase.size();
     const auto* bytes = reinterpret_cast<const unsigned char*>(phrase.data());
     std::uint32_t best = kNone;

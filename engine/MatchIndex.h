@@ -2,20 +2,26 @@
 
 #include "LineStore.h"
 #include "MarkedLines.h"
+#include "WordEntries.h"
+#include "WordPattern.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kvarn {
 
-// The first line of the store, in store order, that is not empty and occurs
-// inside `phrase`; none when no line does. The plain scan of every line.
-std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, std::string_view phrase);
+// The first line of the store, in store order, that matches `phrase`: a
+// keyword line of an entry marked "\\! words" by its words, any other line
+// when it is not empty and occurs inside the phrase. None when no line
+// matches. The plain scan of every line.
+std::optional<std::size_t> FindFirstOccurringLine(const LineStore& store, const WordEntries& words, std::string_view phrase);
 
 // 2^64 divided by the golden ratio, odd: a multiplication by it carries
 // every bit of a key into the high bits (Fibonacci hashing).
@@ -33,18 +39,22 @@ inline constexpr std::uint64_t kGoldenMultiplier = 0x9E3779B97F4A7C15ull;
 // direct tables. For longer ones the phrase's substrings whose first and
 // last bytes begin and end some stored line of their length are hashed and
 // tested against a Bloom filter (no false misses); only substrings that pass
-// reach the table of whole lines, where the bytes are compared. How these
-// structures were chosen and measured: bench/README.md.
+// reach the table of whole lines, where the bytes are compared. Word-aware
+// lines are listed by their first word, and a phrase tries only the lines
+// whose first word is one of its words or begins one. How these structures
+// were chosen and measured: bench/README.md.
 class MatchIndex {
 public:
-    // Indexes the lines appended to `store` since the last call. Where memory
-    // runs out it throws std::bad_alloc and is left empty, covering nothing.
-    void Extend(const LineStore& store);
+    // Indexes the lines appended to `store` since the last call, `words`
+    // telling which are word-aware. Where memory runs out it throws
+    // std::bad_alloc and is left empty, covering nothing.
+    void Extend(const LineStore& store, const WordEntries& words);
 
     // True when every line of `store` is indexed: only then do the answers below hold.
     bool Covers(const LineStore& store) const { return indexed_ == store.Count(); }
 
-    std::optional<std::size_t> FirstOccurring(const LineStore& store, std::string_view phrase) const;
+    // FindFirstOccurringLine's answer, for the `words` the index was built with.
+    std::optional<std::size_t> FirstOccurring(const LineStore& store, const WordEntries& words, std::string_view phrase) const;
 
     // The first line at or after `from` that is exactly "*" (or "%").
     std::optional<std::size_t> NextStar(std::size_t from) const { return stars_.NextFrom(from); }
@@ -70,7 +80,11 @@ private:
         std::uint16_t length;
     };
 
-    void IndexNewLines(const LineStore& store);
+    void IndexNewLines(const LineStore& store, const WordEntries& words);
+    std::optional<std::size_t> FirstSubstring(const LineStore& store, std::string_view phrase) const;
+    void AddWordLine(std::string_view line, std::uint32_t row);
+    // The first word-aware line before `below` that matches `phrase`.
+    std::optional<std::size_t> FirstWordLine(std::string_view phrase, std::size_t below) const;
     void AddShort(std::string_view line, std::uint32_t index);
     void Add(const LineStore& store, LineEntry added);
     void AddToFilter(std::uint64_t hash);
@@ -159,6 +173,17 @@ private:
     std::vector<KeyClasses> keyClasses_; // indexed by KeySlot(key)
     // Lines shorter than a key, one bitset per length.
     std::array<std::array<std::uint64_t, (1 << kShortBits) / 64>, kKeyBytes - kShortestHashed> shortStarts_{};
+
+    // Word-aware lines, in store order, and where to find them by their
+    // first word: whole, or a stem.
+    struct WordLine {
+        std::uint32_t row;
+        WordPattern pattern;
+    };
+    std::vector<WordLine> wordLines_;
+    std::unordered_map<std::string, std::vector<std::uint32_t>> byFirstWord_; // into wordLines_, ascending
+    std::unordered_map<std::string, std::vector<std::uint32_t>> byFirstStem_;
+    std::vector<std::size_t> stemLengths_; // ascending
 };
 
 } // namespace kvarn

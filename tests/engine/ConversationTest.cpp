@@ -108,6 +108,71 @@ TEST_F(ConversationTest, MatchesTheFirstStoredLineThatOccursInThePhrase)
     EXPECT_EQ(conversation.CurrentMood(), Mood{});
 }
 
+// Entries marked "\\! words" match whole words; the others, the same
+// keywords included, still match anywhere in the phrase.
+const char* const kWordsBrain =
+    "\\\\! words\n"
+    "ОК\n"
+    "ПОГОД*\n"
+    "*\n"
+    "Ок так ок.\n"
+    "%\n"
+    "\n"
+    "ЗАЧЕМ ... ЖИТЬ\n"
+    "\\\\! words\n"
+    "НЕ ХОЧУ ЖИТЬ\n"
+    "*\n"
+    "Я слушаю вас.\n"
+    "%\n"
+    "ЧТО-ТО\n"
+    "*\n"
+    "Что-то случилось?\n"
+    "\\\\! words\n"
+    "%\n"
+    "ЕЖ\n"
+    "*\n"
+    "Фыр.\n"
+    "%\n"
+    "ПОКА\n"
+    "*\n"
+    "До свидания!\n"
+    "%\n"
+    "\\\\! urgent\n"
+    "\\\\! words\n"
+    "ПОМОГИТЕ\n"
+    "*\n"
+    "Я здесь.\n"
+    "%\n"
+    "ОК\n"
+    "*\n"
+    "Внутри слова.\n"
+    "%\n";
+
+TEST_F(ConversationTest, WordMarkedEntriesMatchWholeWords)
+{
+    Load(kWordsBrain);
+    const std::string dontKnow = U(DontKnowPhrases()[0]);
+    struct Case {
+        const char* phrase;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"ну ок!", "Ок так ок."},
+        {"докажи", "Внутри слова."},            // the unmarked "ОК" matches inside the word
+        {"погоды нет", "Ок так ок."},
+        {"зачем мне вообще жить", "Я слушаю вас."}, // the mark among the keywords counts for all of them
+        {"жить, зачем?", dontKnow},
+        {"я не хочу... жить", "Я слушаю вас."},
+        {"нечто-то", "Что-то случилось?"},      // unmarked: the mark among its answers is for the next entry
+        {"ёж", "Фыр."},
+        {"надежда", dontKnow},
+        {"мне показали фокус", "До свидания!"}, // unmarked "ПОКА" still fires inside a word
+        {"помогите", "Я здесь."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Say(c.phrase), c.reply) << c.phrase;
+}
+
 TEST_F(ConversationTest, DrawsEachAnswerOfTheEntry)
 {
     Load(kFixtureBrain);

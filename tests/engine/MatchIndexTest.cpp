@@ -13,6 +13,8 @@
 namespace kvarn {
 namespace {
 
+const WordEntries kNoWords;
+
 class Generator {
 public:
     explicit Generator(std::uint32_t seed) : random_(seed) {}
@@ -62,17 +64,69 @@ TEST(MatchIndex, AgreesWithThePlainScan)
         g.SetUpperOnly(seed % 3 != 0);
         const LineStore store = MakeStore(g, 1 + g.Pick(400), 4 + static_cast<int>(g.Pick(20)));
         MatchIndex index;
-        index.Extend(store);
+        index.Extend(store, kNoWords);
         g.SetUpperOnly(seed % 2 == 0);
         for (int phrase = 0; phrase < 200; ++phrase) {
             const std::string text = g.Text(phrase < 190 ? 40 : 300);
-            ASSERT_EQ(index.FirstOccurring(store, text), FindFirstOccurringLine(store, text))
+            ASSERT_EQ(index.FirstOccurring(store, kNoWords, text), FindFirstOccurringLine(store, kNoWords, text))
                 << "seed " << seed << " phrase \"" << text << '"';
-            const EntryMatch fast = FindEntry(store, text, &index), plain = FindEntry(store, text);
+            const EntryMatch fast = FindEntry(store, kNoWords, text, &index), plain = FindEntry(store, kNoWords, text);
             ASSERT_EQ(fast.starIndex, plain.starIndex) << "seed " << seed;
             ASSERT_EQ(fast.percentIndex, plain.percentIndex) << "seed " << seed;
         }
     }
+}
+
+// Word-aware entries among plain ones: keyword lines of a few short words,
+// stems, gaps and now and then a fault; phrases of the same words with
+// blanks, punctuation and hyphens between, so that lines share first words
+// and stems take words that begin with them.
+TEST(MatchIndex, AgreesWithThePlainScanOnWordAwareEntries)
+{
+    const std::string words[] = {"\xC0", "\xC1", "\xC0\xC1", "\xC1\xC0", "\xC0\xC0\xC1", "\xA8", "\xC5\xC0"}; // А Б АБ БА ААБ Ё ЕА
+    const std::string betweenWords[] = {" ", " ", ", ", "-", "...", "!", " - "};
+    std::size_t wordLinesMatched = 0;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
+        const auto word = [&] { return words[pick(std::size(words))]; };
+        LineStore store;
+        WordEntries marked;
+        const auto append = [&](const std::string& line) {
+            const std::size_t first = store.Count();
+            store.Append(line);
+            marked.Stored(line, first, store.Count());
+        };
+        const auto keyword = [&] {
+            std::string line = pick(8) == 0 ? " " : "";
+            for (std::size_t n = 1 + pick(3); n > 0; --n) {
+                line += word() + (pick(4) == 0 ? "*" : "");
+                if (n > 1)
+                    line += pick(4) == 0 ? " ... " : pick(20) == 0 ? "  " : " ";
+            }
+            return line;
+        };
+        for (std::size_t entry = 1 + pick(30); entry > 0; --entry) {
+            if (pick(2) == 0)
+                marked.Comment(CommentKind::Words);
+            for (std::size_t n = 1 + pick(3); n > 0; --n)
+                append(keyword());
+            append("*");
+            append("a");
+            append("%");
+        }
+        MatchIndex index;
+        index.Extend(store, marked);
+        for (int phrase = 0; phrase < 200; ++phrase) {
+            std::string text = pick(2) == 0 ? betweenWords[pick(std::size(betweenWords))] : "";
+            for (std::size_t n = 1 + pick(6); n > 0; --n)
+                text += word() + betweenWords[pick(std::size(betweenWords))];
+            const auto plain = FindFirstOccurringLine(store, marked, text);
+            ASSERT_EQ(index.FirstOccurring(store, marked, text), plain) << "seed " << seed << " phrase \"" << text << '"';
+            wordLinesMatched += plain && marked.Holds(*plain) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(wordLinesMatched, 1000u) << "the phrases should often reach word-aware lines";
 }
 
 TEST(MatchIndex, GrowsWithTheStore)
@@ -95,12 +149,12 @@ TEST(MatchIndex, GrowsWithTheStore)
         const std::size_t added = round < 50 ? 20 : store.Count();
         for (std::size_t i = 0; i < added; ++i)
             store.Append(word(3 + random() % 8));
-        index.Extend(store);
+        index.Extend(store, kNoWords);
         for (int phrase = 0; phrase < 50; ++phrase) {
             std::string text = word(random() % 6);
             for (int part = 0; part < 3; ++part)
                 text += std::string(store.Line(random() % store.Count())) + word(random() % 6);
-            ASSERT_EQ(index.FirstOccurring(store, text), FindFirstOccurringLine(store, text)) << "round " << round;
+            ASSERT_EQ(index.FirstOccurring(store, kNoWords, text), FindFirstOccurringLine(store, kNoWords, text)) << "round " << round;
         }
     }
 }
@@ -132,16 +186,16 @@ TEST(MatchIndex, AnExtensionCoversTheLinesAddedSinceTheLastBuild)
         MatchIndex index;
         for (std::size_t i = 0; i < c.indexedBefore; ++i)
             store.Append(word(i));
-        index.Extend(store);
+        index.Extend(store, kNoWords);
         for (std::size_t i = 0; i < c.added; ++i)
             store.Append(word(store.Count()));
         EXPECT_FALSE(index.Covers(store)) << c.name;
         const std::string phrase = "\xC0" + std::string(store.Line(store.Count() - 1)) + "\xC0";
-        EXPECT_EQ(index.FirstOccurring(store, phrase), FindFirstOccurringLine(store, phrase)) << c.name;
+        EXPECT_EQ(index.FirstOccurring(store, kNoWords, phrase), FindFirstOccurringLine(store, kNoWords, phrase)) << c.name;
 
-        index.Extend(store);
+        index.Extend(store, kNoWords);
         EXPECT_TRUE(index.Covers(store)) << c.name;
-        EXPECT_EQ(index.FirstOccurring(store, phrase), FindFirstOccurringLine(store, phrase)) << c.name;
+        EXPECT_EQ(index.FirstOccurring(store, kNoWords, phrase), FindFirstOccurringLine(store, kNoWords, phrase)) << c.name;
     }
 }
 
@@ -155,9 +209,9 @@ TEST(MatchIndex, FindsLongLinesAndReadBackLimitedRows)
     store.Append(longLine);           // reads back as its first 4096 bytes
     store.Append(std::string(70, 'Q')); // a long length after a longer one
     MatchIndex index;
-    index.Extend(store);
+    index.Extend(store, kNoWords);
     for (const std::string& phrase : {std::string(4096, 'Q'), std::string(4095, 'Q'), std::string(70, 'Q') + "ZZZ", std::string("ZZ")}) {
-        EXPECT_EQ(index.FirstOccurring(store, phrase), FindFirstOccurringLine(store, phrase)) << phrase.size();
+        EXPECT_EQ(index.FirstOccurring(store, kNoWords, phrase), FindFirstOccurringLine(store, kNoWords, phrase)) << phrase.size();
     }
 }
 
@@ -180,13 +234,13 @@ TEST(MatchIndex, LongPhrasesAgreeAcrossSpans)
         store.Append(line);
     }
     MatchIndex index;
-    index.Extend(store);
+    index.Extend(store, kNoWords);
     for (int phrase = 0; phrase < 300; ++phrase) {
         // Copies of stored lines among random bytes, which hold none.
         std::string text;
         while (text.size() < 3000)
             text += g.Pick(2) == 0 ? std::string(store.Line(1 + g.Pick(store.Count() - 1))) : g.Text(20);
-        ASSERT_EQ(index.FirstOccurring(store, text), FindFirstOccurringLine(store, text)) << "phrase " << phrase;
+        ASSERT_EQ(index.FirstOccurring(store, kNoWords, text), FindFirstOccurringLine(store, kNoWords, text)) << "phrase " << phrase;
     }
 }
 
@@ -197,10 +251,10 @@ TEST(MatchIndex, EntriesAgreeOnALargerStore)
     g.SetUpperOnly(true);
     const LineStore store = MakeStore(g, 3000, 30);
     MatchIndex index;
-    index.Extend(store);
+    index.Extend(store, kNoWords);
     for (int phrase = 0; phrase < 2000; ++phrase) {
         const std::string text = UpperCase1251(g.Text(60));
-        const EntryMatch fast = FindEntry(store, text, &index), plain = FindEntry(store, text);
+        const EntryMatch fast = FindEntry(store, kNoWords, text, &index), plain = FindEntry(store, kNoWords, text);
         ASSERT_EQ(fast.matchedIndex, plain.matchedIndex) << text;
         ASSERT_EQ(fast.starIndex, plain.starIndex) << text;
         ASSERT_EQ(fast.percentIndex, plain.percentIndex) << text;

@@ -11,6 +11,7 @@
 #include "CodePage.h"
 #include "Conversation.h"
 #include "Failure.h"
+#include "WordEntries.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -39,6 +40,16 @@ ssize_t PiecewiseRead(int fd, void* buffer, std::size_t size)
     }
     return ::read(fd, buffer, std::min(size, g_piece));
 }
+
+// The word-aware lines of the reference, told by the read loop.
+struct WordLines final : kvarn::BrainListener {
+    void Comment(std::string_view, kvarn::CommentKind kind, std::size_t, std::size_t) override { words.Comment(kind); }
+    void Stored(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t) override
+    {
+        words.Stored(line, firstRow, endRow);
+    }
+    kvarn::WordEntries words;
+};
 
 [[noreturn]] void Differ(const char* what, std::string_view phrase)
 {
@@ -93,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The reference: the brain loaded from whole reads, in the box the front
     // ends use once started.
     kvarn::LineStore reference;
+    WordLines wordLines;
     reference.SetWidth(kvarn::LineStore::kWindowWidth);
     kvarn::Conversation conversation(random, PiecewiseRead);
     g_piece = 1 + seed % 7;
@@ -101,8 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         kvarn::BrainFile whole;
         whole.Open(file.Path());
-        kvarn::BrainListener none;
-        whole.LoadInto(reference, none);
+        whole.LoadInto(reference, wordLines);
         conversation.Start(file.Path());
     } catch (const kvarn::Failure& failure) {
         std::fprintf(stderr, "unexpected failure: %s\n", failure.what());
@@ -130,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue; // Enter on an empty line does nothing
         kvarn::ReplyTrace trace;
         conversation.Respond(phrase, &trace);
-        if (!SameEntry(trace.entry, kvarn::FindEntry(store, kvarn::UpperCase1251(phrase))))
+        if (!SameEntry(trace.entry, kvarn::FindEntry(store, wordLines.words, kvarn::UpperCase1251(phrase))))
             Differ("the reply's entry and the scan's", phrase);
     }
     return 0;

@@ -9,6 +9,8 @@
 #include "LineStore.h"
 #include "MatchIndex.h"
 #include "UrgentEntries.h"
+#include "WordEntries.h"
+#include "WordPattern.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,13 +39,6 @@ std::string_view Trim(std::string_view text)
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-// Letters and digits of Windows-1251, the bytes words are made of.
-bool IsWordByte(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 ||
-           c == 0xB8;
 }
 
 std::string AtLine(std::size_t line)
@@ -76,6 +71,16 @@ std::string_view ByteOrderMark(std::string_view firstLine)
     if (firstLine.starts_with("\xFF\xFE") || firstLine.starts_with("\xFE\xFF"))
         return "UTF-16";
     return {};
+}
+
+// A word-aware keyword as a person would type it: its words, blanks between.
+std::string TypedWords(std::string_view keyword)
+{
+    const WordPattern pattern(keyword);
+    std::string typed;
+    for (const WordPattern::Word& word : pattern.Words())
+        typed += (typed.empty() ? "" : " ") + word.text;
+    return typed;
 }
 
 enum class Role : unsigned char { Outside, Keyword, Star, Answer, Percent };
@@ -164,12 +169,14 @@ private:
         CheckBytes(fileLine, line);
         comments_.push_back(ReadComment(fileLine, rows, line, kind));
         urgent_.Comment(kind);
+        words_.Comment(kind);
     }
 
     void Stored(std::string_view line, std::size_t firstRow, std::size_t endRow, std::size_t fileLine) override
     {
         CheckBytes(fileLine, line);
         urgent_.Stored(line, firstRow, endRow);
+        words_.Stored(line, firstRow, endRow);
         fileLine_.resize(endRow, fileLine);
         if (endRow - firstRow > 1)
             wide_.push_back({fileLine, firstRow, endRow - firstRow});
@@ -311,7 +318,7 @@ private:
         for (std::size_t row = store_.Count(); row-- > 0;)
             nextStar_[row] = IsStarLine(store_.Line(row)) ? row : nextStar_[row + 1];
         MatchIndex index;
-        index.Extend(store_);
+        index.Extend(store_, words_);
 
         for (const Wide& wide : wide_) {
             const Role role = roles_[wide.firstRow];
@@ -347,16 +354,25 @@ private:
                                 " has lower-case letters: it can never match, since phrases are upper-cased");
                 continue;
             }
+            const bool wordAware = words_.Holds(row);
             const std::string_view core = Trim(keyword);
-            if (!entry.shortKeywordsMeant && core.size() <= kShortKeyword && std::any_of(core.begin(), core.end(), [](char c) {
-                    return IsWordByte(static_cast<unsigned char>(c));
-                }) && !IsBlank(keyword.front()) && !IsBlank(keyword.back()))
+            if (wordAware) {
+                CheckWordLine(line, keyword);
+            } else if (!entry.shortKeywordsMeant && core.size() <= kShortKeyword &&
+                       std::any_of(core.begin(), core.end(), [](char c) { return IsWordByte1251(static_cast<unsigned char>(c)); }) &&
+                       !IsBlank(keyword.front()) && !IsBlank(keyword.back())) {
                 Warning(line, "short keyword " + Quote(keyword) +
                                   " has no blanks around it: it also fires inside longer words");
+            }
             if (!entry.starExact)
                 continue;
-            // The keyword itself is stored, so some line at or before it occurs in it.
-            const std::size_t first = *index.FirstOccurring(store_, keyword);
+            // Typed as a phrase, a keyword reaches some line at or before it:
+            // itself at the latest. A faulty word-aware one reaches nothing.
+            const std::optional<std::size_t> reached =
+                index.FirstOccurring(store_, words_, wordAware ? TypedWords(keyword) : std::string(keyword));
+            if (!reached)
+                continue;
+            const std::size_t first = *reached;
             if (nextStar_[first] == entry.star) {
                 reachable = true;
                 continue;
@@ -368,6 +384,31 @@ private:
         if (entry.starExact && !reachable)
             Warning(FileLine(entry.first), anyKeyword ? "entry can never be reached through its keywords: none of them leads to it"
                                                       : "entry has no keywords: no phrase is meant to reach it");
+    }
+
+    // A keyword line of an entry marked "\\! words".
+    void CheckWordLine(std::size_t line, std::string_view keyword)
+    {
+        const std::string shown = "word-aware keyword " + Quote(keyword);
+        switch (WordPattern(keyword).fault()) {
+        case WordPattern::Fault::None:
+            break;
+        case WordPattern::Fault::EmptyWord:
+            Error(line, shown + " has an empty word: words are separated by single blanks, and \"*\" ends a word");
+            return;
+        case WordPattern::Fault::StarInsideWord:
+            Error(line, shown + " has \"*\" inside a word: only a word's end may be \"*\"");
+            return;
+        case WordPattern::Fault::GapAtAnEnd:
+            Error(line, shown + " begins or ends with \"...\": it stands only between two words");
+            return;
+        case WordPattern::Fault::NotAWord:
+            Error(line, shown + " has a word no phrase can hold: words are letters and digits, "
+                                "a hyphen only between two letters");
+            return;
+        }
+        if (IsBlank(keyword.front()) || IsBlank(keyword.back()))
+            Warning(line, shown + " has blanks at its ends: in an entry marked \"\\\\! words\" they mean nothing");
     }
 
     void CheckAnswers(const Entry& entry, const MatchIndex& index)
@@ -391,7 +432,7 @@ private:
             CheckFitsTheBubble(line, answer);
             // Any stored line can match; one without lower-case letters can
             // occur in an upper-cased phrase and then sends it on to the next entry.
-            if (CanOccurInPhrase(answer) && *index.FirstOccurring(store_, answer) == row)
+            if (CanOccurInPhrase(answer) && index.FirstOccurring(store_, words_, answer) == row)
                 Warning(line, "answer " + Quote(answer) +
                                   " has no lower-case letters, so it matches phrases holding it: they " +
                                   Destination(nextStar_[row]));
@@ -430,7 +471,7 @@ private:
             Error(sample.line, "empty sample phrase");
             return;
         }
-        const EntryMatch match = FindEntry(store_, UpperCase1251(sample.phrase));
+        const EntryMatch match = FindEntry(store_, words_, UpperCase1251(sample.phrase));
         if (match.Complete() && match.starIndex == entry.star)
             return;
         if (!match.matchedIndex) {
@@ -474,6 +515,7 @@ private:
                 read.entries.push_back({entry.first, entry.star, entry.guarded});
         read.fileLine = std::move(fileLine_);
         read.store = std::move(store_);
+        read.words = std::move(words_);
     }
 
     void Count()
@@ -502,6 +544,7 @@ private:
     Report report_;
     LineStore store_;
     UrgentEntries urgent_;
+    WordEntries words_;
     std::vector<std::size_t> fileLine_ = {0}; // per store row; row 0 is the store's own empty line
     std::vector<Role> roles_;
     std::vector<std::size_t> nextStar_; // per row: the first "*" at or after it

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineStore.h"
+#include "WordEntries.h"
 
 #include <cstddef>
 #include <string>
@@ -42,6 +43,7 @@ struct BrainEntry {
 // The brain as the program stores it, with what it takes to name its parts.
 struct ReadBrain {
     LineStore store;
+    WordEntries words;                 // the word-aware keyword rows
     std::vector<std::size_t> fileLine; // per store row
     std::vector<BrainEntry> entries;   // in the brain's order
 };

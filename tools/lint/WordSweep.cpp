@@ -79,9 +79,9 @@ private:
         forms_.erase(std::unique(forms_.begin(), forms_.end()), forms_.end());
 
         MatchIndex index;
-        index.Extend(brain_.store);
+        index.Extend(brain_.store, brain_.words);
         for (std::size_t i = 0; i < forms_.size(); ++i) {
-            const EntryMatch match = FindEntry(brain_.store, forms_[i], &index);
+            const EntryMatch match = FindEntry(brain_.store, brain_.words, forms_[i], &index);
             if (!match.Complete()) {
                 ++unanswered_;
                 continue;
@@ -199,10 +199,10 @@ std::string SweepPhrases(const std::string& brainPath, const ReadBrain& brain, c
     std::string text = phrasesPath + ": " + Plural(phrases.size(), "phrase", "phrases") + ", read as " +
                        (utf8 ? "UTF-8" : "Windows-1251") + '\n';
     MatchIndex index;
-    index.Extend(brain.store);
+    index.Extend(brain.store, brain.words);
     for (const std::string& phrase : phrases) {
         const std::string cp1251 = utf8 ? Utf8ToCp1251(phrase) : phrase;
-        const EntryMatch match = FindEntry(brain.store, UpperCase1251(cp1251), &index);
+        const EntryMatch match = FindEntry(brain.store, brain.words, UpperCase1251(cp1251), &index);
         text += Quote(cp1251) + " → ";
         if (!match.matchedIndex) {
             text += "no entry: a \"don't know\" reply\n";
