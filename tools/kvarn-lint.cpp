@@ -17,12 +17,15 @@ namespace {
 constexpr std::size_t kShownForms = 10;
 
 constexpr const char* kUsage =
-    "usage: kvarn-lint [--strict] [--words LIST [--all | --limit N]] [--phrases FILE] FILE...\n"
+    "usage: kvarn-lint [--strict] [--words LIST [--all | --limit N] [--traps]] [--phrases FILE] FILE...\n"
     "  Check brain files; report FILE:LINE: error|warning: text and a summary per file.\n"
     "  --strict        fail on warnings too\n"
-    "  --words LIST    type every word form of LIST (Windows-1251, one a line) alone as a phrase and\n"
-    "                  report which entry it reaches through which keyword; a form reaching an entry\n"
-    "                  marked \"\\\\! guarded\" is an error unless the brain's .allowed file lists it\n"
+    "  --words LIST    type every word form of LIST (Windows-1251, one a line) as a phrase, alone,\n"
+    "                  after \"Я \" and before \" Я\", and report which entry it reaches through which\n"
+    "                  keyword; a form reaching an entry marked \"\\\\! guarded\" is an error unless the\n"
+    "                  brain's .allowed file lists it\n"
+    "  --traps         with --words, list per keyword the forms in which it sits inside a longer\n"
+    "                  word, the worst first\n"
     "  --limit N       list N forms a keyword (default 10); --all lists every one\n"
     "  --phrases FILE  show where each phrase of FILE (UTF-8 or Windows-1251, one a line) goes\n"
     "  --version       print the version\n"
@@ -50,6 +53,7 @@ std::optional<std::vector<std::string>> ReadList(const std::string& path)
 int main(int argc, char** argv)
 {
     bool strict = false;
+    bool traps = false;
     std::optional<std::string> wordsPath;
     std::optional<std::string> phrasesPath;
     std::size_t shown = kShownForms;
@@ -62,6 +66,8 @@ int main(int argc, char** argv)
             options = false;
         } else if (options && arg == "--strict") {
             strict = true;
+        } else if (options && arg == "--traps") {
+            traps = true;
         } else if (options && arg == "--all") {
             shown = 0;
         } else if (options && (arg == "--words" || arg == "--phrases" || arg == "--limit")) {
@@ -122,7 +128,7 @@ int main(int argc, char** argv)
                 }
                 allowed = *read;
             }
-            kvarn::lint::SweepReport sweep = kvarn::lint::SweepWords(file, brain, *words, allowed, shown);
+            kvarn::lint::SweepReport sweep = kvarn::lint::SweepWords(file, brain, *words, allowed, shown, traps);
             std::cout << sweep.text;
             for (auto& diagnostic : sweep.diagnostics) {
                 std::cout << kvarn::lint::FormatDiagnostic(file, diagnostic) << '\n';

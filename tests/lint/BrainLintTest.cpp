@@ -99,6 +99,22 @@ const std::vector<Case> kCases = {
      "\\\\! stems\nКОТ\n*\nМяу.\n%\nЛЬВ\n*\nР-р-р.\n%\n",
      {{6, W, "short keyword \"ЛЬВ\" has no blanks around it"}}},
 
+    // Word-aware entries
+    {"WordLinesAreCheckedAndShortWordsNeedNoBlanks",
+     "\\\\! words\nДА\n ОК \nНЕ  ХОЧУ\nПО*ГОДА\n... ЖИТЬ\nЗАЧЕМ ...\nОК!\nЗАЧЕМ ... ЖИТЬ\n*\nНу.\n%\n",
+     {{3, W, "word-aware keyword \" ОК \" has blanks at its ends"},
+      {4, E, "word-aware keyword \"НЕ  ХОЧУ\" has an empty word"},
+      {5, E, "has \"*\" inside a word"},
+      {6, E, "begins or ends with \"...\""},
+      {7, E, "begins or ends with \"...\""},
+      {8, E, "has a word no phrase can hold"}}},
+    {"WordLinesAreShadowedAsTyped",
+     "ПОГОД\n*\nДождь.\n%\n\\\\! words\nПОГОД*\n*\nСолнце.\n%\n",
+     {{6, W, "keyword \"ПОГОД*\" is shadowed by line 1"}, {6, W, "entry can never be reached"}}},
+    {"SamplesReachWordLines",
+     "\\\\> ну ок\n\\\\> докажи\n\\\\! words\nОК\n*\nЛадно.\n%\n",
+     {{2, E, "sample phrase matches nothing"}}},
+
     // Answers
     {"NoAnswers", "ПРИВЕТ\n*\n%\n", {{2, W, "entry has no answers between its \"*\" and \"%\": it answers \"%\""}}},
     {"AnswerWithoutLowerCase",

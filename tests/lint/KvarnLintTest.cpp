@@ -199,6 +199,37 @@ TEST_F(WordSweep, PhrasesInEitherEncodingGoToTheirEntries)
     }
 }
 
+TEST_F(WordSweep, ListsTheKeywordsThatFireInsideLongerWordsTheWorstFirst)
+{
+    Brain("s.allowed", "дура\nдурёха\nдуреха\nпроцедура\n");
+    const Result result = RunLint("--traps --words " + words_ + " " + brain_);
+    const std::string path = (dir_.Path() / "s.brain").string();
+    EXPECT_EQ(result.status, 0) << result.output;
+    // "ЧАЙ" is a word: a longer word that begins with it is a trap; "ДУР"
+    // is a stem, meant to go on, and a trap only where a word goes before it.
+    EXPECT_NE(result.output.find(path + ": traps: keywords that fire inside longer words, the worst first\n" +
+                                 path + ":2:   \"ЧАЙ\": 2 forms: СЛУ[ЧАЙ] [ЧАЙ]НИК\n" +
+                                 path + ":8:   \"ДУР\": 1 form: ПРОЦЕ[ДУР]А\n" +
+                                 path + ": 3 forms reach an entry through a keyword inside a longer word\n"),
+              std::string::npos)
+        << result.output;
+}
+
+TEST_F(WordSweep, TriesEachFormAfterAndBeforeAWord)
+{
+    const std::string brain = Brain("k.brain", "\\\\! guarded\n КОЗЛ\n*\nmФу!\n%\n"
+                                               "\\\\! guarded\n\\\\! words\nКОЗЕЛ\nКОЗЛ*\n*\nmФу!\n%\n");
+    const std::string words = Brain("k.txt", "козлята\nкозёл\n");
+    const Result result = RunLint("--words " + words + " " + brain);
+    const std::string path = (dir_.Path() / "k.brain").string();
+    EXPECT_EQ(result.status, 1) << result.output;
+    // Typed after "Я", «козлята» reaches the keyword that begins with a blank.
+    EXPECT_NE(result.output.find(path + ":2: error: 1 form not in "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("through \" КОЗЛ\": КОЗЛЯТА\n"), std::string::npos) << result.output;
+    // «козёл» reaches the word-aware entry through its whole word.
+    EXPECT_NE(result.output.find(path + ":8: error: 1 form not in "), std::string::npos) << result.output;
+}
+
 // The list maker, fed from standard input instead of aspell: upper-cased
 // Windows-1251, one form a line, unique and in byte order, each Ё form also with Е.
 TEST(MakeWordList, UpperCasesSortsAndAddsTheEFormOfEachYoForm)

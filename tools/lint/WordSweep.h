@@ -20,12 +20,15 @@ struct SweepReport {
     std::string text;                     // per entry, UTF-8, one "FILE:LINE: ..." line each
 };
 
-// Types every form alone as a phrase, upper-cased as the window does, and
-// matches it with the engine's index: which entry it reaches, through which
-// keyword. Lists at most `shown` forms a keyword, shortest first (0: all).
-// A form that reaches a guarded entry is an error unless `allowed` holds it.
+// Types every form as a phrase, upper-cased as the window does: alone, after
+// "Я " and before " Я", so that keywords that begin or end with a blank are
+// reached too; matches it with the engine's index: which entry it reaches,
+// through which keyword. Lists at most `shown` forms a keyword, shortest
+// first (0: all). A form that reaches a guarded entry is an error unless
+// `allowed` holds it. With `traps`, a section lists per keyword the forms
+// in which it sits inside a longer word, the keywords with most first.
 SweepReport SweepWords(const std::string& brainPath, const ReadBrain& brain, std::vector<std::string> forms,
-                       const std::vector<std::string>& allowed, std::size_t shown);
+                       const std::vector<std::string>& allowed, std::size_t shown, bool traps);
 
 // Where each phrase goes: phrase → entry → keyword → a sample answer, one
 // line each, after a line saying how the file was read (UTF-8 when it holds
