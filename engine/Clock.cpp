@@ -14,8 +14,15 @@ std::uint32_t MonotonicClock::LowTicks() const
 
 std::uint32_t SequenceClock::LowTicks() const
 {
-    const std::uint32_t ticks = next_;
+    std::uint32_t ticks = next_;
     next_ += 0x9E3779B9u; // 2^32 divided by the golden ratio, odd
+    // MurmurHash3's finaliser, one to one: a draw scales its reading by the
+    // number of answers, so that readings a step apart would draw alike.
+    ticks ^= ticks >> 16;
+    ticks *= 0x85EBCA6Bu;
+    ticks ^= ticks >> 13;
+    ticks *= 0xC2B2AE35u;
+    ticks ^= ticks >> 16;
     return ticks;
 }
 

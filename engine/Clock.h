@@ -11,9 +11,10 @@ public:
     virtual std::uint32_t LowTicks() const = 0; // low 32 bits of a fast counter
 };
 
-// A clock that reads `first`, then steps by a fixed odd amount at each
-// reading: the same draws on every run, and no two readings alike until all
-// 2^32 have been read.
+// A clock for draws that are the same on every run: it steps from `first`
+// by a fixed odd amount at each reading and reads each step mixed, so that
+// no two readings are alike until all 2^32 have been read, and sequences
+// started by neighbouring values draw as if unrelated.
 class SequenceClock final : public Clock {
 public:
     explicit SequenceClock(std::uint32_t first) : next_(first) {}

@@ -269,18 +269,44 @@ INSTANTIATE_TEST_SUITE_P(Conversations, GoldenTranscript, ::testing::Values(
     Transcript{"DrawsAmongAnswers",
         "ПОГОДА\n*\nСолнечно.\nДождливо.\nВетрено.\n%\n", "1",
         "погода\nкакая погода?\nа завтра погода?\n",
-        "Привет, как жизнь !?\nСолнечно.\nДождливо.\nВетрено.\n"},
+        "Привет, хороший день!\nСолнечно.\nСолнечно.\nДождливо.\n"},
     Transcript{"OffenceThenForgiveness",
         "ПРИВЕТ\n*\nЗдравствуй, друг.\n%\nДУРАК\n*\nmСам дурак!\n%\n", "7",
         "дурак\nпривет\nпривет\nпривет\n",
-        "Давно не виделись .\nСам дурак!\nНе хочу с тобой говорить, матерщик!!!\nЛадно, давай помиримся.\n"
+        "Привет, как жизнь !?\nСам дурак!\nОтвали!\nПрощаю тебя матерщика.\n"
         "Здравствуй, друг.\n"},
     Transcript{"NoMatchIsEvaded",
         "ПРИВЕТ\n*\nЗдравствуй, друг.\n%\n", "4294967295",
         "что-то\nещё что-то\n",
-        "Привет, как настроение!\nДавай больше не говорить об этом .\n"
-        "Надоело, больше ничего не буду говорить .\n"}),
+        "Давно не виделись .\nНе будем больше про это .\n"
+        "Не понял, давай больше не говорить об этом .\n"}),
     [](const ::testing::TestParamInfo<Transcript>& info) { return std::string(info.param.name); });
+
+// Seeds next to each other start sequences far apart: of twenty draws
+// among five answers, most differ.
+TEST_F(KvarnChat, NeighbouringSeedsDrawDifferently)
+{
+    WriteBrain("ПОГОДА\n*\nСолнечно.\nДождливо.\nВетрено.\nСнежно.\nТуманно.\n%\n");
+    std::string input;
+    for (int i = 0; i < 20; ++i)
+        input += "погода\n";
+    const auto lines = [&](const char* seed) {
+        std::vector<std::string> out;
+        std::istringstream text(Run(input, {"--seed", seed}).out);
+        for (std::string line; std::getline(text, line);)
+            out.push_back(line);
+        return out;
+    };
+    for (const auto& [a, b] : {std::pair{"2", "3"}, std::pair{"100", "101"}}) {
+        const std::vector<std::string> first = lines(a), second = lines(b);
+        ASSERT_EQ(first.size(), 21u);
+        ASSERT_EQ(second.size(), 21u);
+        int differ = 0;
+        for (std::size_t i = 1; i < first.size(); ++i)
+            differ += first[i] != second[i] ? 1 : 0;
+        EXPECT_GE(differ, 10) << "seeds " << a << " and " << b;
+    }
+}
 
 TEST_F(KvarnChat, SurvivesHostileInput)
 {
