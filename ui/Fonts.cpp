@@ -12,45 +12,23 @@
 namespace kvarn {
 namespace {
 
-// The font's strikes by character height, read from the file at the first
-// use, each registered with Qt when first asked for: registering one costs
-// fontconfig a look through its glyphs.
-struct Strike {
-    FontStrike font;
-    bool registered = false;
-};
-std::map<int, Strike> ReadStrikes()
+// The cell height (pixel size) of each strike of the font that Qt took, by
+// character height; the file is read and its strikes registered at the
+// first use.
+std::map<int, int> RegisterStrikes()
 {
-    std::map<int, Strike> strikes;
+    std::map<int, int> strikes;
     QFile file(QStringLiteral(KVARN_MS_SANS_SERIF_FILE));
     if (file.open(QIODevice::ReadOnly))
-        for (FontStrike& strike : SplitBitmapStrikes(file.readAll()))
-            strikes[strike.ascent].font = std::move(strike);
+        for (const FontStrike& strike : SplitBitmapStrikes(file.readAll()))
+            if (QFontDatabase::addApplicationFontFromData(strike.file) >= 0)
+                strikes[strike.ascent] = strike.pixelSize;
     return strikes;
 }
-std::map<int, Strike>& StrikesByCharacterHeight()
+const std::map<int, int>& StrikesByCharacterHeight()
 {
-    static std::map<int, Strike> strikes = ReadStrikes();
+    static const std::map<int, int> strikes = RegisterStrikes();
     return strikes;
-}
-
-// The strike for the height, registered; null when the font has none or Qt
-// refused it.
-const FontStrike* RegisteredStrike(int characterHeight)
-{
-    auto& strikes = StrikesByCharacterHeight();
-    const auto found = strikes.find(characterHeight);
-    if (found == strikes.end())
-        return nullptr;
-    Strike& strike = found->second;
-    if (!strike.registered) {
-        if (QFontDatabase::addApplicationFontFromData(strike.font.file) < 0) {
-            strikes.erase(found);
-            return nullptr;
-        }
-        strike.registered = true;
-    }
-    return &strike.font;
 }
 
 } // namespace
@@ -58,9 +36,10 @@ const FontStrike* RegisteredStrike(int characterHeight)
 QFont MsSansSerif(int characterHeight)
 {
     QFont font;
-    if (const FontStrike* strike = RegisteredStrike(characterHeight)) {
+    const auto& strikes = StrikesByCharacterHeight();
+    if (const auto strike = strikes.find(characterHeight); strike != strikes.end()) {
         font.setFamily(QStringLiteral("MS Sans Serif"));
-        font.setPixelSize(strike->pixelSize);
+        font.setPixelSize(strike->second);
     } else {
         // A scalable font's em is the character height.
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});

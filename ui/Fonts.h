@@ -13,12 +13,12 @@ namespace kvarn {
 // 16-pixel one). Drawn like Windows draws it, without ligatures ("TM" stays
 // two letters). Liberation Sans at that height where the strike is missing.
 // The font is Wine's free one (package fonts-wine, outside fontconfig's
-// folders); the first call reads its bitmap strikes, and each is registered
-// as a font of its own when first asked for.
+// folders); the first call reads it and registers each of its bitmap strikes
+// as a font of its own.
 QFont MsSansSerif(int characterHeight);
 
 // Whether the font has the strike for the height, which MsSansSerif then
-// draws in (it registers none).
+// draws in.
 bool HasMsSansSerif(int characterHeight);
 
 // `text` in the bold that a bitmap font without a bold face gets on Windows:
