@@ -17,11 +17,8 @@ QImage Overlay(const QString& name)
 
 } // namespace
 
-void Face::Load()
+Face::Face()
 {
-    if (loaded_)
-        return;
-    loaded_ = true;
     sulkingEyes_ = Overlay(QStringLiteral("eyes-sulking"));
     for (std::size_t level = 0; level < mouths_[0].size(); ++level) {
         if (level > 0)
@@ -41,9 +38,8 @@ bool Face::SetMouth(int level)
     return std::exchange(mouth_, level) != level;
 }
 
-std::vector<QImage> Face::Overlays()
+std::vector<QImage> Face::Overlays() const
 {
-    Load();
     std::vector<QImage> shown;
     if (offended_)
         shown.push_back(sulkingEyes_);

@@ -16,20 +16,18 @@ class Face {
 public:
     static constexpr int kOpenMouth = 2;
 
+    // Reads the images.
+    Face();
+
     // Each returns whether the face changes.
     bool SetOffended(bool offended);
     // A level below 0 or above kOpenMouth counts as the nearest of them.
     bool SetMouth(int level);
 
     // What is drawn over the picture now, in order, each at its offset().
-    std::vector<QImage> Overlays();
+    std::vector<QImage> Overlays() const;
 
 private:
-    // Reads the images at their first use: the picture's own face, all that
-    // start-up shows, needs none of them.
-    void Load();
-
-    bool loaded_ = false;
     bool offended_ = false;
     int mouth_ = 0;
     QImage sulkingEyes_;
