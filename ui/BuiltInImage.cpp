@@ -7,34 +7,28 @@
 namespace kvarn {
 namespace {
 
-QImage Wrap(const built_in::Pixels& pixels, QImage::Format format)
+// The image lies over the program's own memory.
+QImage Wrap(const built_in::Pixels& pixels)
 {
     return QImage(reinterpret_cast<const uchar*>(pixels.rgb.data()), pixels.width, pixels.height,
-                  pixels.width * static_cast<int>(sizeof(std::uint32_t)), format);
+                  pixels.width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
 }
 
 } // namespace
 
 QImage BuiltInPicture()
 {
-    return Wrap(built_in::kPicture, QImage::Format_RGB32);
-}
-
-QRegion BuiltInPictureShape()
-{
-    QRegion shape;
-    shape.setRects(built_in::kPictureShape.data(), static_cast<int>(built_in::kPictureShape.size()));
-    return shape;
+    return ReadBuiltInImage(QStringLiteral(":/picture.bmp"), "bmp").convertToFormat(QImage::Format_RGB32);
 }
 
 QImage BuiltInIcon()
 {
-    return Wrap(built_in::kIcon, QImage::Format_ARGB32);
+    return ReadBuiltInImage(QStringLiteral(":/icon.png"), "png").convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage CornerLabel(char text)
 {
-    return Wrap(text == '?' ? built_in::kHelpLabel : built_in::kCloseLabel, QImage::Format_RGB32);
+    return Wrap(text == '?' ? built_in::kHelpLabel : built_in::kCloseLabel);
 }
 
 QImage ReadBuiltInImage(const QString& path, const char* format)

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QRect>
-
 #include <cstdint>
 #include <span>
 
-// What make-built-in-images writes when the program is built: the decoded
-// pixels of the picture and the icon, the picture's window shape, and the
-// corner labels as drawn in the installed font.
+// What make-built-in-images writes when the program is built: the corner
+// labels as drawn in the installed font.
 namespace kvarn::built_in {
 
 // Rows top to bottom, each pixel a QRgb (0xAARRGGBB).
@@ -17,12 +14,8 @@ struct Pixels {
     std::span<const std::uint32_t> rgb;
 };
 
-extern const Pixels kPicture; // opaque
-extern const Pixels kIcon;    // with alpha
-// DrawCornerLabel('?') and DrawCornerLabel('x').
-extern const Pixels kHelpLabel;  // opaque
-extern const Pixels kCloseLabel; // opaque
-// The rectangles of BitmapToRegion(picture), in its order.
-extern const std::span<const QRect> kPictureShape;
+// DrawCornerLabel('?') and DrawCornerLabel('x'), opaque.
+extern const Pixels kHelpLabel;
+extern const Pixels kCloseLabel;
 
 } // namespace kvarn::built_in

@@ -1,5 +1,6 @@
 #include "MainKvarn.h"
 
+#include "BitmapToRegion.h"
 #include "BuiltInImage.h"
 #include "CodePage.h"
 #include "Failure.h"
@@ -137,8 +138,9 @@ void TForm1::FormCreate()
 {
     Guarded([this] {
         setWindowFlag(Qt::FramelessWindowHint);
-        setFixedSize(Image1->Picture().size());
-        setMask(BuiltInPictureShape());
+        const QImage picture = Image1->Picture().toImage();
+        setFixedSize(picture.size());
+        setMask(BitmapToRegion(picture));
         ShowReply(conversation_.Start(brainPath_));
         DragActive = false;
     });

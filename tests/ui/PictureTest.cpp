@@ -180,14 +180,12 @@ TEST_F(BuiltInPicture, RegionCoversExactlyTheRuns)
     EXPECT_TRUE(BitmapToRegion(green).isEmpty());
 }
 
-// What the build decoded is what the files hold, and the shape is the one
-// the picture scans to.
-TEST(BuiltInImages, AreTheFilesDecodedAndThePictureShape)
+// The program's resources are the files, read by the built-in readers alone.
+TEST(BuiltInImages, AreTheFiles)
 {
     const QImage picture(SourceFile("picture.bmp"));
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(kvarn::BuiltInPicture(), picture.convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(BuiltInPictureShape(), BitmapToRegion(picture));
     const QImage icon(SourceFile("icon.png"));
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(BuiltInIcon(), icon.convertToFormat(QImage::Format_ARGB32));
