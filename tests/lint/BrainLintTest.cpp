@@ -65,6 +65,8 @@ const std::vector<Case> kCases = {
     {"NoStarBeforePercent",
      "ПРИВЕТ\nПривет!\n%\nПОКА\n*\nПока.\n%\n",
      {{1, E, "entry has no \"*\" line before its \"%\" at line 3"}}},
+    {"NoEntry", "", {{0, E, "the brain has no entry"}}},
+    {"CommentsOnly", "\\\\ только заметки\n--- и ещё\n\n", {{0, E, "the brain has no entry"}}},
     {"NoStarAtEnd", "ПРИВЕТ\nПривет!\n", {{1, E, "entry has no \"*\" line before the end of the file"}}},
     {"NoPercentAtEnd", "ПРИВЕТ\n*\nПривет!\n", {{1, E, "entry has no \"%\" line before the end of the file"}}},
     {"SecondStar",

@@ -124,6 +124,9 @@ public:
             if (textOk_)
                 CheckContent();
             Count();
+            // Without an entry the character answers only with his built-in phrases.
+            if (entries_.empty() && textOk_)
+                Error(0, "the brain has no entry: every phrase gets a built-in evasive reply");
         }
         std::stable_sort(report_.diagnostics.begin(), report_.diagnostics.end(),
                          [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
