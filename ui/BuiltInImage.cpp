@@ -2,8 +2,6 @@
 
 #include "BuiltInImageData.h"
 
-#include <QImageReader>
-
 namespace kvarn {
 namespace {
 
@@ -18,26 +16,17 @@ QImage Wrap(const built_in::Pixels& pixels)
 
 QImage BuiltInPicture()
 {
-    return ReadBuiltInImage(QStringLiteral(":/picture.bmp"), "bmp").convertToFormat(QImage::Format_RGB32);
+    return QImage(QStringLiteral(":/picture.bmp")).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage BuiltInIcon()
 {
-    return ReadBuiltInImage(QStringLiteral(":/icon.png"), "png").convertToFormat(QImage::Format_ARGB32);
+    return QImage(QStringLiteral(":/icon.png")).convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage CornerLabel(char text)
 {
     return Wrap(text == '?' ? built_in::kHelpLabel : built_in::kCloseLabel);
-}
-
-QImage ReadBuiltInImage(const QString& path, const char* format)
-{
-    QImageReader reader(path, format);
-    // Without detection only a plugin registered for `format` itself is
-    // asked, and there is none for BMP or PNG.
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
 }
 
 } // namespace kvarn

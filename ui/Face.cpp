@@ -1,7 +1,5 @@
 #include "Face.h"
 
-#include "BuiltInImage.h"
-
 #include <QString>
 
 #include <algorithm>
@@ -12,7 +10,7 @@ namespace {
 
 QImage Overlay(const QString& name)
 {
-    return ReadBuiltInImage(QStringLiteral(":/face/%1.png").arg(name), "png");
+    return QImage(QStringLiteral(":/face/%1.png").arg(name));
 }
 
 } // namespace
