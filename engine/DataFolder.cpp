@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace kvarn {
 namespace {
@@ -13,6 +14,18 @@ bool HoldsBrain(const fs::path& folder)
 {
     std::error_code error;
     return fs::is_directory(folder / "brain", error);
+}
+
+// The folders tried after the working directory, in order; those the
+// process cannot know are left out.
+std::vector<fs::path> OtherFolders(const DataPlaces& places)
+{
+    std::vector<fs::path> folders;
+    if (!places.userDataHome.empty())
+        folders.push_back(fs::path(places.userDataHome) / "kvarn");
+    if (!places.programFolder.empty())
+        folders.push_back((fs::path(places.programFolder) / "../share/kvarn").lexically_normal());
+    return folders;
 }
 
 } // namespace
@@ -36,15 +49,19 @@ std::string FindDataFolder(const DataPlaces& places)
 {
     if (HoldsBrain("."))
         return {};
-    fs::path candidates[2];
-    if (!places.userDataHome.empty())
-        candidates[0] = fs::path(places.userDataHome) / "kvarn";
-    if (!places.programFolder.empty())
-        candidates[1] = (fs::path(places.programFolder) / "../share/kvarn").lexically_normal();
-    for (const fs::path& folder : candidates)
-        if (!folder.empty() && HoldsBrain(folder))
+    for (const fs::path& folder : OtherFolders(places))
+        if (HoldsBrain(folder))
             return (folder / "").string();
     return {};
+}
+
+std::string DescribeDataFolders(const DataPlaces& places)
+{
+    std::error_code error;
+    std::string text = "the working directory (" + fs::current_path(error).string() + ")";
+    for (const fs::path& folder : OtherFolders(places))
+        text += ", then " + folder.string();
+    return text;
 }
 
 } // namespace kvarn

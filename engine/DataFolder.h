@@ -22,4 +22,9 @@ DataPlaces ProcessDataPlaces();
 // working directory, where the brain's absence is reported as it always was.
 std::string FindDataFolder(const DataPlaces& places);
 
+// Where FindDataFolder looks, in its order, for telling the user: "the
+// working directory (/home/me), then /home/me/.local/share/kvarn, then
+// /usr/share/kvarn".
+std::string DescribeDataFolders(const DataPlaces& places);
+
 } // namespace kvarn

@@ -131,8 +131,13 @@ int main(int argc, char** argv)
         }
     }
 
-    if (options.brainPath.empty())
-        options.brainPath = kvarn::DataPath(kvarn::FindDataFolder(kvarn::ProcessDataPlaces()), kvarn::kBrainFileName);
+    // Where a brain that cannot be opened was looked for, for the line that says so.
+    std::string lookedIn;
+    if (options.brainPath.empty()) {
+        const kvarn::DataPlaces places = kvarn::ProcessDataPlaces();
+        options.brainPath = kvarn::DataPath(kvarn::FindDataFolder(places), kvarn::kBrainFileName);
+        lookedIn = "; a brain/ folder is looked for in " + kvarn::DescribeDataFolders(places);
+    }
 
     std::ios::sync_with_stdio(false);
     const kvarn::SequenceClock seededClock(options.seed.value_or(0));
@@ -160,6 +165,9 @@ int main(int argc, char** argv)
         show(conversation.Start(options.brainPath));
     } catch (const kvarn::Failure& failure) {
         report(failure);
+        std::error_code error;
+        std::cerr << "kvarn-chat: could not open " << std::filesystem::absolute(options.brainPath, error).string()
+                  << lookedIn << std::endl;
     }
 
     const bool interactive = isatty(STDIN_FILENO);

@@ -13,9 +13,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -105,6 +108,17 @@ void PreferWaylandWhenBothAvailable()
         setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
 }
 
+// The error box says what the program always said of a brain it cannot
+// open; this line on standard error says which file and where it looked.
+void ReportMissingBrain(const std::string& brainPath, const kvarn::DataPlaces& places)
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(brainPath, error) && access(brainPath.c_str(), R_OK) == 0)
+        return;
+    std::cerr << "kvarn: could not open " << std::filesystem::absolute(brainPath, error).string()
+              << "; a brain/ folder is looked for in " << kvarn::DescribeDataFolders(places) << std::endl;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,7 +147,9 @@ int main(int argc, char** argv)
     int status = 0;
     {
         kvarn::ErrorBox errorBox;
-        const std::string dataFolder = kvarn::FindDataFolder(kvarn::ProcessDataPlaces());
+        const kvarn::DataPlaces places = kvarn::ProcessDataPlaces();
+        const std::string dataFolder = kvarn::FindDataFolder(places);
+        ReportMissingBrain(kvarn::DataPath(dataFolder, kvarn::kBrainFileName), places);
         // The sounds come from the brain's folder.
         kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox, kvarn::DataPath(dataFolder, kvarn::kBrainFileName),
                             dataFolder, nullptr, kvarn::TForm1::InputLineTiming::AfterFirstFrame);

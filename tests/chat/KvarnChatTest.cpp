@@ -129,20 +129,25 @@ TEST_F(KvarnChat, AnswersAsWideAsTheBubbleAllowsStayWhole)
 
 TEST_F(KvarnChat, MissingBrainReportsKeepsTalkingAndFails)
 {
+    // Besides the window's texts, one line names the file and where it was looked for.
+    const std::string installed = (fs::canonical(KVARN_CHAT).parent_path() / "../share/kvarn").lexically_normal().string();
+    const std::string tried = "kvarn-chat: could not open " + (dir_ / "brain/answer.brain").string() +
+                              "; a brain/ folder is looked for in the working directory (" + dir_.string() + "), then " +
+                              (dir_ / "data/kvarn").string() + ", then " + installed + "\n";
     const Result r = Run("привет\nещё\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Invalid filename.\nI/O error 104.\nI/O error 104.\n");
+    EXPECT_EQ(r.err, "Invalid filename.\n" + tried + "I/O error 104.\nI/O error 104.\n");
 
     fs::create_directory(dir_ / "brain");
     const Result empty = Run("");
-    EXPECT_EQ(empty.err, "File not found.\n");
+    EXPECT_EQ(empty.err, "File not found.\n" + tried);
     EXPECT_EQ(empty.status, 1);
 
     // Refused by the open: no greeting, the same failure status.
     fs::create_directory(dir_ / "brain/answer.brain");
     const Result folder = Run("привет\n", {"--brain", "brain"});
-    EXPECT_EQ(folder.err, "File access denied.\nI/O error 104.\n");
+    EXPECT_EQ(folder.err, "File access denied.\nkvarn-chat: could not open " + (dir_ / "brain").string() + "\nI/O error 104.\n");
     EXPECT_EQ(folder.status, 1);
 }
 
@@ -196,7 +201,8 @@ TEST_F(KvarnChat, FindsTheBrainInTheWorkingDirectoryThenTheUsersDataThenTheInsta
     WriteBrain(brainAnswering("своя"), "data/kvarn/brain/answer.brain");
     fs::create_directories(dir_ / "brain");
     fs::remove(dir_ / "brain/answer.brain");
-    EXPECT_EQ(Run("", {}, {}, program).err, "File not found.\n");
+    EXPECT_TRUE(Run("", {}, {}, program).err.starts_with("File not found.\nkvarn-chat: could not open " +
+                                                         (dir_ / "brain/answer.brain").string() + "; "));
 }
 
 TEST_F(KvarnChat, BrainOptionReadsAnotherFile)

@@ -14,6 +14,9 @@ box=$(wait_named 'Л.Л.Кварн') || fail "no error box"
 xwininfo -id "$box" | grep -q "geometry $CHARACTER_SIZE+" && fail "the main window came before the error box"
 find_window "$CHARACTER_SIZE" >/dev/null && fail "the main window is shown with the error box"
 pass "the error box is shown first"
+grep -q "^kvarn: could not open .*/brain/answer.brain; a brain/ folder is looked for in the working directory" \
+  "$E2E_TMP/kvarn.log" || fail "standard error does not say which brain was tried and where"
+pass "standard error names the brain tried and the folders looked in"
 
 [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/error-box.png"
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
