@@ -23,9 +23,9 @@ constexpr qint64 kMaxPixels = 256 * 256;
     std::abort();
 }
 
-void CheckRuns(const std::vector<kvarn::PixelRect>& runs, int width, int height, auto outside)
+void CheckRuns(const std::vector<kvarn::ShapeRun>& runs, int width, int height, auto outside)
 {
-    const kvarn::PixelRect* previous = nullptr;
+    const kvarn::ShapeRun* previous = nullptr;
     for (const auto& run : runs) {
         if (run.left < 0 || run.right > width || run.left >= run.right || run.top < 0 || run.top >= height ||
             run.bottom != run.top + 1)

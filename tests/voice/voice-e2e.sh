@@ -23,7 +23,7 @@ $LONG
 %
 BRAIN
 # kvarn-chat's first greeting with --seed 1.
-GREETING="Привет, как жизнь !?"
+GREETING="Привет, хороший день!"
 
 # Starts kvarn-chat --voice in the background; a line on file descriptor 3 is
 # a phrase. end_fed ends the input, and kvarn-chat lets the last reply be heard.
