@@ -118,6 +118,7 @@ std::string Conversation::ChooseReply(std::string_view phrase, ReplyTrace* trace
     if (urgent_.Holds(star)) {
         reply = ShownAnswer(answer);
         mood_ = {};
+        t.urgent = true;
     } else if (mood_.Forgiving) {
         reply = Draw(ForgivePhrases());
         mood_ = {};

@@ -39,13 +39,14 @@ struct EntryMatch {
 EntryMatch FindEntry(const LineStore& store, const WordEntries& words, std::string_view phrase,
                      const MatchIndex* index = nullptr);
 
-// Why a phrase got its reply, for `kvarn-chat --trace`.
+// Why a phrase got its reply, for `kvarn-chat --trace` and the window's face.
 struct ReplyTrace {
     EntryMatch entry;
     std::string_view matchedLine;
     std::optional<std::size_t> drawnAnswer; // 0-based among the entry's answers
     Mood before;
     Mood after;
+    bool urgent = false; // the reply is an urgent entry's answer
 };
 
 // One conversation: the brain file, the line store, the mood and the phrase

@@ -218,6 +218,7 @@ TEST_F(ConversationTest, MoodFollowsItsTable)
         const char* phrase;
         std::string reply;
         Mood after;
+        bool urgent = false; // the trace says the answer is a serious one
     };
     const Case cases[] = {
         {calm, "привет", "Здравствуй!", calm},
@@ -230,9 +231,9 @@ TEST_F(ConversationTest, MoodFollowsItsTable)
         {forgiving, "дурак", forgive, calm},
         {forgiving, "нечто", dontKnow, forgiving},
         // A person in distress is never met with a sulk.
-        {calm, "плохо мне", "Я с вами.", calm},
-        {offended, "плохо мне", "Я с вами.", calm},
-        {forgiving, "плохо мне", "Я с вами.", calm},
+        {calm, "плохо мне", "Я с вами.", calm, true},
+        {offended, "плохо мне", "Я с вами.", calm, true},
+        {forgiving, "плохо мне", "Я с вами.", calm, true},
     };
     for (const auto& c : cases) {
         conversation.ResetMood();
@@ -241,8 +242,11 @@ TEST_F(ConversationTest, MoodFollowsItsTable)
         if (c.before.Forgiving)
             Say("привет");
         ASSERT_EQ(conversation.CurrentMood(), c.before);
-        EXPECT_EQ(Say(c.phrase), c.reply) << c.phrase;
+        ReplyTrace trace;
+        trace.urgent = !c.urgent; // the reply must set it either way
+        EXPECT_EQ(U(conversation.Respond(W(c.phrase), &trace)), c.reply) << c.phrase;
         EXPECT_EQ(conversation.CurrentMood(), c.after) << c.phrase;
+        EXPECT_EQ(trace.urgent, c.urgent) << c.phrase;
     }
 }
 
