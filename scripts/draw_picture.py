@@ -230,7 +230,7 @@ CX = 88.0          # the head's centre line (pixel 82..93 is symmetric about it)
 # The picture shows him calm with the mouth as MOUTHS['calm'][0]; the other
 # faces differ from it only in these sprites, all of them inside the face.
 
-MOODS = ('calm', 'sulking')
+MOODS = ('calm', 'sulking', 'serious')
 
 EYE_PAL = {'K': (40, 24, 26), 'W': WHITE, 'I': (76, 142, 230), 'i': (34, 78, 168),
            'P': (18, 16, 30), 'H': WHITE, 'k': SKIN['deep'], 'l': SKIN['mid'],
@@ -269,6 +269,18 @@ EYES = {
                                      '...bBBBBb',
                                      '.bBBBb...',
                                      'BBb......'])]),
+    # listening: eyes wide open under level brows, lowered a little
+    'serious': dict(eye=['.KKKK.',
+                         'KWWWWK',
+                         'KWIIiK',
+                         'KIHPiK',
+                         'KiPPiK',
+                         'kWiiWk',
+                         '.kkkk.'],
+                    brows=[(74, 100, ['.bBBBBBBb',
+                                      'bBBBBBBBB']),
+                           (93, 100, ['bBBBBBBb.',
+                                      'BBBBBBBBb'])]),
 }
 
 MOUTH_PAL = {'K': (96, 32, 34), 'T': WHITE, 't': (220, 222, 232), 'R': (170, 50, 62),
@@ -283,6 +295,9 @@ GRIN_TOP = ['..............c.',
 SULK_TOP = ['................',
             '................',
             '.....KKKKKK.....']
+SERIOUS_TOP = ['................',
+               '................',
+               '....KKKKKKKK....']
 MOUTHS = {
     # a confident grin, lifted a little more on his left
     'calm': [GRIN_TOP + ['..KtTTTTTTTtK...',
@@ -314,6 +329,16 @@ MOUTHS = {
                             '..KDDDRrrRDDDK..',
                             '...KKKKKKKKKK...',
                             '.....mmmmmm.....']],
+    # serious: the lips shut in a level line, no smile; speaking, the jaw
+    # drops without showing the grin's teeth
+    'serious': [SERIOUS_TOP + ['.....mmmmmm.....'],
+                SERIOUS_TOP + ['....KDDDDDDK....',
+                               '.....KKKKKK.....',
+                               '.....mmmmmm.....'],
+                SERIOUS_TOP + ['....KDDDDDDK....',
+                               '....KDRrrRDK....',
+                               '.....KKKKKK.....',
+                               '.....mmmmmm.....']],
 }
 
 
