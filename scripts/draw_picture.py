@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draw the character picture (ui/picture.bmp), the faces drawn over it when
-he sulks or speaks (ui/face/*.png, each placed by its PNG offset), and the
-icon (ui/icon.png, 48 pixels, built into the program; ui/icons/SIZE.png, the
-sizes the menu entry's icon is installed in).
+he sulks, turns serious or speaks (ui/face/*.png, each placed by its PNG
+offset), and the icon (ui/icon.png, 48 pixels, built into the program;
+ui/icons/SIZE.png, the sizes the menu entry's icon is installed in).
 
 The artwork is generated rather than hand-edited so it can be rebuilt byte
 for byte and so the window-shape checks below run every time it changes.

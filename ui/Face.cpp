@@ -17,17 +17,28 @@ QImage Overlay(const QString& name)
 
 Face::Face()
 {
-    sulkingEyes_ = Overlay(QStringLiteral("eyes-sulking"));
-    for (std::size_t level = 0; level < mouths_[0].size(); ++level) {
-        if (level > 0)
-            mouths_[0][level] = Overlay(QStringLiteral("mouth-calm-%1").arg(level));
-        mouths_[1][level] = Overlay(QStringLiteral("mouth-sulking-%1").arg(level));
+    const QString names[kLooks] = {QStringLiteral("calm"), QStringLiteral("sulking"), QStringLiteral("serious")};
+    for (std::size_t look = 0; look < eyes_.size(); ++look) {
+        if (look != Calm)
+            eyes_[look] = Overlay(QStringLiteral("eyes-%1").arg(names[look]));
+        for (std::size_t level = 0; level < mouths_[look].size(); ++level)
+            if (look != Calm || level > 0)
+                mouths_[look][level] = Overlay(QStringLiteral("mouth-%1-%2").arg(names[look]).arg(level));
     }
 }
 
 bool Face::SetOffended(bool offended)
 {
-    return std::exchange(offended_, offended) != offended;
+    const Look before = Shown();
+    offended_ = offended;
+    return Shown() != before;
+}
+
+bool Face::SetSerious(bool serious)
+{
+    const Look before = Shown();
+    serious_ = serious;
+    return Shown() != before;
 }
 
 bool Face::SetMouth(int level)
@@ -36,12 +47,18 @@ bool Face::SetMouth(int level)
     return std::exchange(mouth_, level) != level;
 }
 
+Face::Look Face::Shown() const
+{
+    return offended_ ? Sulking : serious_ ? Serious : Calm;
+}
+
 std::vector<QImage> Face::Overlays() const
 {
     std::vector<QImage> shown;
-    if (offended_)
-        shown.push_back(sulkingEyes_);
-    const QImage& mouth = mouths_[offended_][static_cast<std::size_t>(mouth_)];
+    const Look look = Shown();
+    if (!eyes_[look].isNull())
+        shown.push_back(eyes_[look]);
+    const QImage& mouth = mouths_[look][static_cast<std::size_t>(mouth_)];
     if (!mouth.isNull())
         shown.push_back(mouth);
     return shown;

@@ -176,9 +176,12 @@ bool TForm1::Edit1KeyDown(QKeyEvent* event)
     const std::string phrase = Utf8ToCp1251(Edit1->text().toStdString());
     Edit1->clear();
     Guarded([&] {
-        ShowReply(conversation_.Respond(phrase));
-        // He sulks for as long as he is offended, so that a swear shows at once.
-        if (face_.SetOffended(conversation_.CurrentMood().Offended))
+        ReplyTrace trace;
+        ShowReply(conversation_.Respond(phrase, &trace));
+        // He sulks for as long as he is offended, so that a swear shows at
+        // once, and is serious over an urgent answer until the next reply.
+        const bool sulks = face_.SetOffended(conversation_.CurrentMood().Offended);
+        if (face_.SetSerious(trace.urgent) || sulks)
             Image1->SetOverlays(face_.Overlays());
     });
     return true;

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QFontInfo>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -39,7 +40,8 @@ const QRect kMouth(QPoint(78, 112), QPoint(97, 122));
 
 const char* const kBrain =
     "ПРИВЕТ\n*\nЗдравствуй, друг.\n%\n"
-    "ДУРАК\n*\nmСам такой!\n%\n";
+    "ДУРАК\n*\nmСам такой!\n%\n"
+    "\\\\! urgent\nПЛОХО МНЕ\n*\nЯ с вами.\n%\n";
 
 // Keeps what it is asked to say; the test says what is heard.
 class FakeVoice final : public Voice {
@@ -94,6 +96,18 @@ class MainKvarnTest : public QObject {
     static QImage Picture()
     {
         return QImage(QStringLiteral(KVARN_SOURCE_DIR "/ui/picture.bmp")).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The picture with the named files of ui/face/ drawn over it, each at its offset.
+    static QImage PictureWith(std::initializer_list<const char*> overlays)
+    {
+        QImage face = Picture();
+        QPainter painter(&face);
+        for (const char* name : overlays) {
+            const QImage overlay(QStringLiteral(KVARN_SOURCE_DIR "/ui/face/%1.png").arg(QLatin1String(name)));
+            painter.drawImage(overlay.offset(), overlay);
+        }
+        return face;
     }
 
     // What the picture control shows, as the window system would get it.
@@ -257,49 +271,69 @@ private slots:
     {
         auto form = MakeForm(kBrain);
         const QRegion shape = form->mask();
+        const QImage calm = Picture(), sulking = PictureWith({"eyes-sulking", "mouth-sulking-0"}),
+                     serious = PictureWith({"eyes-serious", "mouth-serious-0"});
+        const QString withYou = QString::fromUtf8("Я с вами."), hello = QString::fromUtf8("Здравствуй, друг.");
         struct Step {
             const char* phrase;
             QString reply;
-            bool sulks;
+            const QImage& face;
         };
         const Step steps[] = {
-            {"дурак", QString::fromUtf8("Сам такой!"), true},
-            {"как дела", Qt1251(DontKnowPhrases(), 0), true}, // no match: the mood stays
-            {"привет", Qt1251(OffendedPhrases(), 0), true},   // ready to forgive, still sulking
-            {"привет", Qt1251(ForgivePhrases(), 0), false},
-            {"привет", QString::fromUtf8("Здравствуй, друг."), false},
+            {"дурак", QString::fromUtf8("Сам такой!"), sulking},
+            {"как дела", Qt1251(DontKnowPhrases(), 0), sulking}, // no match: the mood stays
+            {"привет", Qt1251(OffendedPhrases(), 0), sulking},   // ready to forgive, still sulking
+            {"привет", Qt1251(ForgivePhrases(), 0), calm},
+            {"привет", hello, calm},
+            // An urgent answer is serious until the next reply, whatever it is.
+            {"плохо мне", withYou, serious},
+            {"плохо мне", withYou, serious},
+            {"привет", hello, calm},
+            {"плохо мне", withYou, serious},
+            {"как дела", Qt1251(DontKnowPhrases(), 0), calm},
+            {"плохо мне", withYou, serious},
+            {"дурак", QString::fromUtf8("Сам такой!"), sulking},
+            {"плохо мне", withYou, serious}, // it calms the mood: no sulk with it
+            {"привет", hello, calm},
         };
         for (const Step& step : steps) {
             Type(form->Edit1, QString::fromUtf8(step.phrase));
             Enter(form->Edit1);
             QCOMPARE(form->Label1->text(), step.reply);
-            const QRect changed = Changed(Shown(*form), Picture());
-            QCOMPARE(!changed.isEmpty(), step.sulks);
+            const QImage shown = Shown(*form);
+            QVERIFY2(shown == step.face, step.phrase);
+            const QRect changed = Changed(shown, Picture());
             QVERIFY2(changed.isEmpty() || kFace.contains(changed), step.phrase);
             QCOMPARE(form->mask(), shape);
         }
+        QVERIFY(serious != calm && serious != sulking);
     }
 
-    // Each mouth frame, calm and sulking, changes the face it opens only
-    // about the mouth, and 0 brings that face back pixel for pixel; a
-    // sulking mouth sulks at every level.
+    // Each mouth frame, calm, sulking and serious, changes the face it opens
+    // only about the mouth, and 0 brings that face back pixel for pixel; a
+    // sulking or serious mouth is not the calm grin at any level.
     void mouthOpensOnlyTheMouth()
     {
         auto form = MakeForm(kBrain);
         const QRegion shape = form->mask();
-        QImage frames[2][Face::kOpenMouth + 1];
-        for (const bool offended : {false, true}) {
-            if (offended) {
-                Type(form->Edit1, QString::fromUtf8("дурак"));
+        struct Look {
+            const char* name;
+            const char* phrase; // what brings the look, after the one before
+        };
+        const Look looks[] = {{"calm", nullptr}, {"sulking", "дурак"}, {"serious", "плохо мне"}};
+        QImage frames[std::size(looks)][Face::kOpenMouth + 1];
+        for (std::size_t look = 0; look < std::size(looks); ++look) {
+            if (looks[look].phrase) {
+                Type(form->Edit1, QString::fromUtf8(looks[look].phrase));
                 Enter(form->Edit1);
             }
-            QImage* shown = frames[offended];
+            QImage* shown = frames[look];
             shown[0] = Shown(*form);
             for (int level = 1; level <= Face::kOpenMouth; ++level) {
                 form->ShowMouth(level);
                 shown[level] = Shown(*form);
                 const QRect changed = Changed(shown[level], shown[0]);
-                const QByteArray where = QByteArray::number(level) + (offended ? " sulking" : " calm");
+                const QByteArray where = QByteArray::number(level) + ' ' + looks[look].name;
                 QVERIFY2(!changed.isEmpty() && kMouth.contains(changed), where.constData());
                 QVERIFY2(shown[level] != shown[level - 1], where.constData());
             }
@@ -312,8 +346,10 @@ private slots:
             QCOMPARE(form->mask(), shape);
         }
         QCOMPARE(frames[0][0], Picture());
-        for (int level = 0; level <= Face::kOpenMouth; ++level)
-            QVERIFY2(frames[1][level].copy(kMouth) != frames[0][level].copy(kMouth), qPrintable(QString::number(level)));
+        for (std::size_t look = 1; look < std::size(looks); ++look)
+            for (int level = 0; level <= Face::kOpenMouth; ++level)
+                QVERIFY2(frames[look][level].copy(kMouth) != frames[0][level].copy(kMouth),
+                         qPrintable(QString::number(level) + ' ' + looks[look].name));
     }
 
     // Made after the first frame, the input line gets what was typed before:
