@@ -180,8 +180,8 @@ bool TForm1::Edit1KeyDown(QKeyEvent* event)
         ShowReply(conversation_.Respond(phrase, &trace));
         // He sulks for as long as he is offended, so that a swear shows at
         // once, and is serious over an urgent answer until the next reply.
-        const bool sulks = face_.SetOffended(conversation_.CurrentMood().Offended);
-        if (face_.SetSerious(trace.urgent) || sulks)
+        const bool sulkChanged = face_.SetOffended(conversation_.CurrentMood().Offended);
+        if (face_.SetSerious(trace.urgent) || sulkChanged)
             Image1->SetOverlays(face_.Overlays());
     });
     return true;
