@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kNotOpenForReading = 104;
 constexpr std::size_t kPiece = std::size_t{256} << 10; // read at a time
+constexpr std::size_t kMostReserved = std::size_t{256} << 20; // a brain bigger than this grows as it loads
 
 bool IsDirectory(const std::string& path)
 {
@@ -227,13 +228,14 @@ std::string_view BrainFile::ReadLine()
 void BrainFile::LoadInto(LineStore& store, BrainListener& listener)
 {
     RequireOpen();
-    // Room for the rest of the file at once, so that the store's text is not
-    // copied as it grows; a sparse file's room is never touched. Where memory
-    // is refused, the text grows as it goes.
+    // Room for the rest of the file at once, up to kMostReserved, so that the
+    // store's text is not copied as it grows; the room of a sparse file is
+    // never touched. Past that, or where memory is refused, the text grows
+    // as it goes.
     const off_t offset = lseek(fd_, 0, SEEK_CUR);
     if (offset >= 0 && static_cast<std::size_t>(offset) < fileSize_) {
         try {
-            store.Reserve(fileSize_ - static_cast<std::size_t>(offset) + (size_ - pos_));
+            store.Reserve(std::min(fileSize_ - static_cast<std::size_t>(offset) + (size_ - pos_), kMostReserved));
         } catch (const std::bad_alloc&) {
         }
     }

@@ -22,8 +22,11 @@ void LineStore::Append(std::string_view line)
     const std::size_t rowsBefore = ends_.size();
     const std::size_t begin = text_.size();
     text_.append(line);
+    // Laid out from the stored copy: `line` may have been a view of the
+    // text that the append has just moved.
+    const std::string_view stored(text_.data() + begin, line.size());
     try {
-        layout_.ForEachRow(line, TextWidth(), [this, end = begin](std::string_view row) mutable {
+        layout_.ForEachRow(stored, TextWidth(), [this, end = begin](std::string_view row) mutable {
             ends_.push_back(end += row.size());
         });
     } catch (...) {

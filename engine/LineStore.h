@@ -29,8 +29,9 @@ public:
     void SetWidth(int pixels) { width_ = pixels; }
     int Width() const { return width_; }
 
-    // Appends a line, or its rows where it is wider than the box. A failure
-    // (memory running out) leaves the store as it was.
+    // Appends a line, or its rows where it is wider than the box; the line
+    // may be one of the store's own. A failure (memory running out) leaves
+    // the store as it was.
     void Append(std::string_view line);
 
     // Makes room for `bytes` more bytes of lines, so that the text is not
