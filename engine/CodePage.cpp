@@ -101,7 +101,6 @@ std::size_t Utf8CharLength(std::string_view s)
 
 } // namespace
 
-
 bool IsUpperCase1251(unsigned char byte)
 {
     return kCapital[byte];

@@ -81,7 +81,6 @@ public:
 
     LineStore& Memo1() { return store_; }
     const LineStore& Memo1() const { return store_; }
-    const WordEntries& WordAwareLines() const { return words_; }
     const Mood& CurrentMood() const { return mood_; }
     void ResetMood() { mood_ = {}; }
     const std::string& UserPhrase() const { return userPhrase_; }

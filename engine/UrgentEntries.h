@@ -1,11 +1,10 @@
 #pragma once
 
 #include "BrainFormat.h"
+#include "RowRanges.h"
 
 #include <cstddef>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace kvarn {
 
@@ -19,12 +18,12 @@ public:
     // A kept line, stored as rows [firstRow, endRow).
     void Stored(std::string_view line, std::size_t firstRow, std::size_t endRow);
     // Whether a store row lies inside an urgent entry.
-    bool Holds(std::size_t row) const;
+    bool Holds(std::size_t row) const { return rows_.Holds(row); }
 
 private:
     enum class State { Outside, Marked, Inside };
     State state_ = State::Outside;
-    std::vector<std::pair<std::size_t, std::size_t>> rows_; // [first, end), ascending
+    RowRanges rows_;
 };
 
 } // namespace kvarn

@@ -1,7 +1,5 @@
 #include "WordEntries.h"
 
-#include <algorithm>
-
 namespace kvarn {
 
 void WordEntries::Comment(CommentKind kind)
@@ -19,17 +17,10 @@ void WordEntries::Stored(std::string_view line, std::size_t firstRow, std::size_
         inAnswers_ = false;
     } else if (IsStarLine(line) && !inAnswers_) {
         if (marked_ && keywordsFrom_ < firstRow)
-            rows_.emplace_back(keywordsFrom_, firstRow);
+            rows_.Add(keywordsFrom_, firstRow);
         marked_ = false;
         inAnswers_ = true;
     }
-}
-
-bool WordEntries::Holds(std::size_t row) const
-{
-    const auto after = std::upper_bound(rows_.begin(), rows_.end(), row,
-                                        [](std::size_t r, const auto& range) { return r < range.first; });
-    return after != rows_.begin() && row < std::prev(after)->second;
 }
 
 } // namespace kvarn

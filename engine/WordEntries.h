@@ -1,11 +1,10 @@
 #pragma once
 
 #include "BrainFormat.h"
+#include "RowRanges.h"
 
 #include <cstddef>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace kvarn {
 
@@ -20,15 +19,14 @@ public:
     // A kept line, stored as rows [firstRow, endRow).
     void Stored(std::string_view line, std::size_t firstRow, std::size_t endRow);
     // Whether a store row is a keyword line of a marked entry.
-    bool Holds(std::size_t row) const;
-    bool Empty() const { return rows_.empty(); }
+    bool Holds(std::size_t row) const { return rows_.Holds(row); }
 
 private:
     std::size_t keywordsFrom_ = 0; // the first row after the last "%"
     bool inAnswers_ = false;       // between a "*" and its "%"
     bool marked_ = false;          // the entry being read is marked
     bool markedNext_ = false;      // a mark among answers: for the entry after
-    std::vector<std::pair<std::size_t, std::size_t>> rows_; // [first, end), ascending
+    RowRanges rows_;
 };
 
 } // namespace kvarn

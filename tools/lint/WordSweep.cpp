@@ -160,20 +160,22 @@ private:
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     }
 
-    // The forms of `reached`, shortest first, `limit` of them at most (0: all);
-    // with `notAllowedOnly`, only those missing from the allow-list.
-    std::string List(const Reached& reached, std::string_view keyword, std::size_t limit, bool notAllowedOnly) const
+    // The forms `forms` (shortest first), shown_ of them at most (0: all),
+    // the keyword bracketed where it sits in each (`evenAtTheStart`: there
+    // too); with `notAllowedOnly`, only those missing from the allow-list.
+    std::string List(const std::vector<std::size_t>& forms, std::string_view keyword, bool notAllowedOnly,
+                     bool evenAtTheStart = false) const
     {
         std::string text;
         std::size_t listed = 0;
         std::size_t total = 0;
-        for (const std::size_t i : reached.forms) {
+        for (const std::size_t i : forms) {
             if (notAllowedOnly && allowed_.contains(forms_[i]))
                 continue;
             ++total;
-            if (limit != 0 && listed == limit)
+            if (shown_ != 0 && listed == shown_)
                 continue;
-            text += (listed++ == 0 ? "" : " ") + ShowForm(forms_[i], keyword);
+            text += (listed++ == 0 ? "" : " ") + ShowForm(forms_[i], keyword, evenAtTheStart);
         }
         if (listed < total)
             text += " ... (" + std::to_string(total - listed) + " more)";
@@ -199,13 +201,13 @@ private:
                 const std::size_t line = brain_.fileLine[row];
                 Line(line, "  " + Quote(keyword) + ": " + Plural(reached.forms.size(), "form", "forms") +
                                (reached.inside ? ", " + std::to_string(reached.inside) + " with it inside the word" : "") +
-                               ": " + List(reached, keyword, shown_, false));
+                               ": " + List(reached.forms, keyword, false));
                 if (reached.notAllowed)
                     report_.diagnostics.push_back(
                         {line, Severity::Error,
                          Plural(reached.notAllowed, "form", "forms") + " not in " + AllowListPath(path_) +
                              (reached.notAllowed == 1 ? " reaches" : " reach") + " the guarded entry at line " + std::to_string(entryLine) + " through " + Quote(keyword) +
-                             ": " + List(reached, keyword, shown_, true)});
+                             ": " + List(reached.forms, keyword, true)});
             }
         }
         const std::size_t reachingForms = forms_.size() - unanswered_;
@@ -227,12 +229,8 @@ private:
         report_.text += path_ + ": traps: keywords that fire inside longer words, the worst first\n";
         for (const auto& [row, reached] : traps) {
             const std::string_view keyword = brain_.store.Line(row);
-            std::string forms;
-            for (std::size_t n = 0; n < reached->traps.size() && (shown_ == 0 || n < shown_); ++n)
-                forms += (n == 0 ? "" : " ") + ShowForm(forms_[reached->traps[n]], keyword, true);
-            if (shown_ != 0 && reached->traps.size() > shown_)
-                forms += " ... (" + std::to_string(reached->traps.size() - shown_) + " more)";
-            Line(brain_.fileLine[row], "  " + Quote(keyword) + ": " + Plural(reached->traps.size(), "form", "forms") + ": " + forms);
+            Line(brain_.fileLine[row], "  " + Quote(keyword) + ": " + Plural(reached->traps.size(), "form", "forms") + ": " +
+                                           List(reached->traps, keyword, false, true));
         }
         report_.text += path_ + ": " + Plural(trapForms_.size(), "form reaches", "forms reach") +
                         " an entry through a keyword inside a longer word\n";
