@@ -2,12 +2,12 @@
 BUILD_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev libsndfile1-dev libgl-dev libxkbcommon-dev libx11-dev libxcb1-dev libxdamage-dev
-  libgtest-dev libbenchmark-dev
   fonts-wine fonts-liberation2 qt6-wayland
   espeak-ng  # the voice of kvarn --voice, run as a command
   aspell aspell-ru  # the word list that kvarn-lint --words sweeps
 )
 TEST_PACKAGES=(
+  libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick jwm
   pulseaudio pulseaudio-utils sox strace
   clang libclang-rt-14-dev valgrind
