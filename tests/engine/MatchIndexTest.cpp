@@ -190,7 +190,9 @@ TEST(MatchIndex, AnExtensionCoversTheLinesAddedSinceTheLastBuild)
         for (std::size_t i = 0; i < c.added; ++i)
             store.Append(word(store.Count()));
         EXPECT_FALSE(index.Covers(store)) << c.name;
-        const std::string phrase = "\xC0" + std::string(store.Line(store.Count() - 1)) + "\xC0";
+        std::string phrase = "\xC0";
+        phrase += store.Line(store.Count() - 1);
+        phrase += "\xC0";
         EXPECT_EQ(index.FirstOccurring(store, kNoWords, phrase), FindFirstOccurringLine(store, kNoWords, phrase)) << c.name;
 
         index.Extend(store, kNoWords);

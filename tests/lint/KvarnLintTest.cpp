@@ -38,7 +38,8 @@ class KvarnLint : public ::testing::Test {
 protected:
     std::string Brain(const std::string& name, const std::string& utf8)
     {
-        return "'" + dir_.Write(name, kvarn::Utf8ToCp1251(utf8)) + "'";
+        const std::string path = dir_.Write(name, kvarn::Utf8ToCp1251(utf8));
+        return "'" + path + "'";
     }
 
     kvarn::test::TempDir dir_;
@@ -49,7 +50,8 @@ TEST_F(KvarnLint, ExitStatusFollowsTheWorstFinding)
     const std::string clean = Brain("clean.brain", "ПРИВЕТ\n*\nПривет!\n%\n");
     const std::string warned = Brain("warned.brain", "ДА\n*\nХорошо.\n%\n");
     const std::string broken = Brain("broken.brain", "Привет\n*\nПривет!\n%\n");
-    const std::string missing = "'" + (dir_.Path() / "missing.brain").string() + "'";
+    const std::string missingPath = (dir_.Path() / "missing.brain").string();
+    const std::string missing = "'" + missingPath + "'";
     const struct {
         std::string args;
         int status;

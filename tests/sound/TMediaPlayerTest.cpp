@@ -240,9 +240,13 @@ TEST_F(PlayerTest, OutputFailureIsRecordedNotThrown)
 
 // --- Samples for a device that wants another format -----------------------
 
+// The sound's fields stand in the row itself: GCC 12 at -O3 took a
+// SoundData nested in the table's rows for uninitialized when the rows died.
 struct RenderCase {
     const char* name;
-    SoundData sound;
+    int soundRate;
+    int soundChannels;
+    std::vector<std::int16_t> samples;
     int rate;
     int channels;
     QAudioFormat::SampleFormat type;
@@ -299,21 +303,21 @@ TEST_P(RenderTest, ConvertsForTheDevice)
     format.setSampleRate(c.rate);
     format.setChannelCount(c.channels);
     format.setSampleFormat(c.type);
-    EXPECT_EQ(Read(kvarn::RenderSamples(c.sound, format), c.type), c.expected);
+    EXPECT_EQ(Read(kvarn::RenderSamples({c.soundRate, c.soundChannels, c.samples}, format), c.type), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RenderTest,
     ::testing::Values(
-        RenderCase {"Same", {44100, 1, {0, 1000, -32768, 32767}}, 44100, 1, QAudioFormat::Int16,
+        RenderCase {"Same", 44100, 1, {0, 1000, -32768, 32767}, 44100, 1, QAudioFormat::Int16,
             {0, 1000, -32768, 32767}},
-        RenderCase {"MonoToStereo", {44100, 1, {5, -7}}, 44100, 2, QAudioFormat::Int16, {5, 5, -7, -7}},
-        RenderCase {"StereoToMono", {44100, 2, {100, 300, -10, -30}}, 44100, 1, QAudioFormat::Int16, {200, -20}},
-        RenderCase {"ToFloat", {44100, 1, {16384, -32768}}, 44100, 1, QAudioFormat::Float, {0.5, -1.0}},
-        RenderCase {"ToInt32", {44100, 1, {1, -32768}}, 44100, 1, QAudioFormat::Int32, {65536, -2147483648.0}},
-        RenderCase {"ToUInt8", {44100, 1, {0, -32768, 32767}}, 44100, 1, QAudioFormat::UInt8, {128, 0, 255}},
-        RenderCase {"DoubleRate", {22050, 1, {0, 100}}, 44100, 1, QAudioFormat::Int16, {0, 50, 100, 100}},
-        RenderCase {"HalfRate", {48000, 1, {0, 10, 20, 30}}, 24000, 2, QAudioFormat::Int16, {0, 0, 20, 20}},
-        RenderCase {"Empty", {44100, 1, {}}, 48000, 2, QAudioFormat::Float, {}}),
+        RenderCase {"MonoToStereo", 44100, 1, {5, -7}, 44100, 2, QAudioFormat::Int16, {5, 5, -7, -7}},
+        RenderCase {"StereoToMono", 44100, 2, {100, 300, -10, -30}, 44100, 1, QAudioFormat::Int16, {200, -20}},
+        RenderCase {"ToFloat", 44100, 1, {16384, -32768}, 44100, 1, QAudioFormat::Float, {0.5, -1.0}},
+        RenderCase {"ToInt32", 44100, 1, {1, -32768}, 44100, 1, QAudioFormat::Int32, {65536, -2147483648.0}},
+        RenderCase {"ToUInt8", 44100, 1, {0, -32768, 32767}, 44100, 1, QAudioFormat::UInt8, {128, 0, 255}},
+        RenderCase {"DoubleRate", 22050, 1, {0, 100}, 44100, 1, QAudioFormat::Int16, {0, 50, 100, 100}},
+        RenderCase {"HalfRate", 48000, 1, {0, 10, 20, 30}, 24000, 2, QAudioFormat::Int16, {0, 0, 20, 20}},
+        RenderCase {"Empty", 44100, 1, {}, 48000, 2, QAudioFormat::Float, {}}),
     [](const ::testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -71,12 +71,9 @@ TEST(SpeechInput, LongTextBreaksAtTheLastBlankThatFits)
 TEST(SpeechInput, LongWordBreaksBetweenLetters)
 {
     // Two-byte letters with one byte before: byte 998 would split a letter.
-    const std::string word = "x" + [] {
-        std::string letters;
-        for (int i = 0; i < 600; ++i)
-            letters += "ж";
-        return letters;
-    }();
+    std::string word = "x";
+    for (int i = 0; i < 600; ++i)
+        word += "ж";
     const std::vector<std::string> lines = Lines(SpeechInput(word));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_LE(lines[0].size(), kMaxSpeechLine);

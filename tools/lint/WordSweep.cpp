@@ -175,7 +175,9 @@ private:
             ++total;
             if (shown_ != 0 && listed == shown_)
                 continue;
-            text += (listed++ == 0 ? "" : " ") + ShowForm(forms_[i], keyword, evenAtTheStart);
+            if (listed++ != 0)
+                text += ' ';
+            text += ShowForm(forms_[i], keyword, evenAtTheStart);
         }
         if (listed < total)
             text += " ... (" + std::to_string(total - listed) + " more)";
@@ -202,12 +204,14 @@ private:
                 Line(line, "  " + Quote(keyword) + ": " + Plural(reached.forms.size(), "form", "forms") +
                                (reached.inside ? ", " + std::to_string(reached.inside) + " with it inside the word" : "") +
                                ": " + List(reached.forms, keyword, false));
-                if (reached.notAllowed)
+                if (reached.notAllowed) {
+                    const std::string notAllowed = List(reached.forms, keyword, true);
                     report_.diagnostics.push_back(
                         {line, Severity::Error,
                          Plural(reached.notAllowed, "form", "forms") + " not in " + AllowListPath(path_) +
                              (reached.notAllowed == 1 ? " reaches" : " reach") + " the guarded entry at line " + std::to_string(entryLine) + " through " + Quote(keyword) +
-                             ": " + List(reached.forms, keyword, true)});
+                             ": " + notAllowed});
+                }
             }
         }
         const std::size_t reachingForms = forms_.size() - unanswered_;
