@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cpack -G DEB`: the package holds the programs and the data under /usr,
-# depends on what the programs load, and lintian finds no error and no
-# warning in it. Usage: package.sh BUILD_DIR APP_ID SOUND_MODULE_DIR
+# depends on what the programs load, and lintian finds no error, no warning
+# and no missing hardening in it. Usage: package.sh BUILD_DIR APP_ID SOUND_MODULE_DIR
 set -euo pipefail
 BUILD=$(realpath "$1")
 ID=$2
@@ -48,9 +48,10 @@ done
 pass "no maintainer scripts and no triggers (the sound and voice modules are private, loaded by their paths)"
 
 # Lintian's overrides, where there are any, travel in the package itself.
+# Its informational tags too, for the hardening ones.
 status=0
-lintian --no-tag-display-limit "$DEB" >"$T/lintian.log" 2>&1 || status=$?
+lintian --display-info --no-tag-display-limit "$DEB" >"$T/lintian.log" 2>&1 || status=$?
 [ "$status" -le 1 ] || { cat "$T/lintian.log" >&2; fail "lintian could not check the package (status $status)"; }
-grep -E '^[EW]: ' "$T/lintian.log" && fail "lintian reports the above"
+grep -E '^[EW]: |^I: .* hardening-' "$T/lintian.log" && fail "lintian reports the above"
 grep -q '^' "$T/lintian.log" && cat "$T/lintian.log"
-pass "lintian: no error and no warning"
+pass "lintian: no error, no warning and no hardening missing"
