@@ -3,6 +3,20 @@
 #include "RowLayout.h"
 
 namespace kvarn {
+namespace {
+
+const RowLayout& Layout()
+{
+    static const RowLayout layout(kWindowFontWidths, 8 * kWindowFontWidths['x']);
+    return layout;
+}
+
+} // namespace
+
+int BubbleAdvance(char byte, int pen)
+{
+    return Layout().Advance(static_cast<unsigned char>(byte), pen);
+}
 
 BubbleText LayOutBubble(std::string_view caption)
 {
@@ -16,10 +30,10 @@ BubbleText LayOutBubble(std::string_view caption)
             if (c != '&')
                 text.underlined.push_back(text.shown.size());
         }
-        text.shown += c == '\t' ? ' ' : c;
+        text.shown += c;
     }
 
-    static const RowLayout layout(kWindowFontWidths);
+    const RowLayout& layout = Layout();
     const std::vector<std::string_view> rows = layout.Rows(text.shown, bubble::kBox.width);
     const int blockHeight = static_cast<int>(rows.size()) * bubble::kRowHeight;
     int top = bubble::kBox.top + (bubble::kBox.height - blockHeight) / 2;

@@ -63,11 +63,16 @@ struct BubbleText {
 };
 
 // A Windows-1251 caption as the bubble shows it. "&" underlines the character
-// after it and is not shown ("&&" shows one "&"); a tab shows as a blank.
-// The rows break by the window font's widths at the box's width, each is
-// centred, and so is the block of rows: (box height - rows' height) div 2
-// from the box's top. What reaches past the box is cut off.
+// after it and is not shown ("&&" shows one "&"); a tab reaches to the next
+// tab stop, every eight average character widths of the window font (that of
+// its "x", as a bitmap font counts it) from the row's start. The rows break
+// by the window font's widths at the box's width, each is centred, and so is
+// the block of rows: (box height - rows' height) div 2 from the box's top.
+// What reaches past the box is cut off.
 BubbleText LayOutBubble(std::string_view caption);
+
+// How far a shown byte moves the pen from `pen` pixels into its row.
+int BubbleAdvance(char byte, int pen);
 
 // Calls visit(row, x, y) for each pixel that `text` inks, glyphs and
 // underlines, in the window's pixels, also where the box cuts it off; `row`
@@ -80,11 +85,12 @@ void ForEachInkedPixel(const BubbleText& text, Visit visit)
         int pen = row.left;
         for (std::size_t at = row.begin; at < row.begin + row.size; ++at) {
             const auto byte = static_cast<unsigned char>(text.shown[at]);
-            const int advance = kWindowFontWidths[byte];
+            const int advance = BubbleAdvance(text.shown[at], pen - row.left);
             for (int y = 0; y < kWindowFontCellHeight; ++y) {
-                std::uint32_t bits = kWindowFontInk[byte][static_cast<std::size_t>(y)];
+                // Wide enough for the underline of a tab, a whole stop at most.
+                std::uint64_t bits = kWindowFontInk[byte][static_cast<std::size_t>(y)];
                 if (y == bubble::kUnderlineRow && text.Underlined(at))
-                    bits |= (1u << advance) - 1;
+                    bits |= (std::uint64_t{1} << advance) - 1;
                 for (int x = 0; bits != 0; ++x, bits >>= 1)
                     if ((bits & 1) != 0 && !visit(index, pen + x, row.top + y))
                         return;

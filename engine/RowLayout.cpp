@@ -4,21 +4,22 @@
 
 namespace kvarn {
 
-RowLayout::RowLayout(const GlyphWidths& widths)
-    : widths_(widths), widest_(*std::max_element(widths.begin(), widths.end()))
+RowLayout::RowLayout(const GlyphWidths& widths, int tabStop)
+    : widths_(widths), tabStop_(tabStop),
+      widest_(std::max<int>(*std::max_element(widths.begin(), widths.end()), tabStop))
 {
 }
 
 std::size_t RowLayout::FirstRow(std::string_view text, int width) const
 {
-    const auto limit = static_cast<std::size_t>(std::max(width, 0));
+    const int limit = std::max(width, 0);
     // Most lines are short enough to fit whatever their bytes.
-    if (text.size() * widest_ <= limit)
+    if (text.size() * static_cast<std::size_t>(widest_) <= static_cast<std::size_t>(limit))
         return text.size();
     std::size_t fit = text.size();
-    std::size_t used = 0;
+    int used = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        used += widths_[static_cast<unsigned char>(text[i])];
+        used += Advance(static_cast<unsigned char>(text[i]), used);
         if (used > limit) {
             fit = i;
             break;
@@ -45,7 +46,7 @@ int RowLayout::DrawnWidth(std::string_view row) const
     const std::size_t end = row.find_last_not_of(' ');
     int width = 0;
     for (const char c : row.substr(0, end == std::string_view::npos ? 0 : end + 1))
-        width += widths_[static_cast<unsigned char>(c)];
+        width += Advance(static_cast<unsigned char>(c), width);
     return width;
 }
 

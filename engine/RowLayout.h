@@ -14,9 +14,17 @@ namespace kvarn {
 // blank that fits; a blank right at the edge hangs past it, like in a text
 // box; a word wider than the box is cut at the edge. The line store and the
 // speech bubble both break here, so kvarn-lint counts the rows the window shows.
+// With tab stops every `tabStop` pixels from a row's start, a tab reaches to
+// the next stop (a whole stop from one); without, it is as wide as its byte.
 class RowLayout {
 public:
-    explicit RowLayout(const GlyphWidths& widths = kWindowFontWidths);
+    explicit RowLayout(const GlyphWidths& widths = kWindowFontWidths, int tabStop = 0);
+
+    // How far `byte` moves the pen from `pen` pixels into its row.
+    int Advance(unsigned char byte, int pen) const
+    {
+        return byte == '\t' && tabStop_ > 0 ? tabStop_ - pen % tabStop_ : widths_[byte];
+    }
 
     // The number of leading bytes of `text` that make its first row in a box
     // `width` pixels wide: all of it when it fits, at least one byte otherwise.
@@ -42,7 +50,8 @@ public:
 
 private:
     GlyphWidths widths_;
-    std::uint16_t widest_ = 0; // a text this many pixels a byte or narrower fits whatever its bytes
+    int tabStop_ = 0;
+    int widest_ = 0; // a text this many pixels a byte or narrower fits whatever its bytes
 };
 
 } // namespace kvarn

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -74,7 +77,6 @@ TEST(Bubble, MarksUnderlineTheNextCharacterAndAreNotShown)
         {"&Да и &нет", "Да и нет", {0, 5}},
         {"Тут && там", "Тут & там", {}},
         {"Конец&", "Конец", {}},
-        {"Раз\tдва", "Раз два", {}},
     };
     for (const Case& c : cases) {
         const BubbleText text = LayOutBubble(Utf8ToCp1251(c.caption));
@@ -83,6 +85,50 @@ TEST(Bubble, MarksUnderlineTheNextCharacterAndAreNotShown)
     }
     // Centred by what is shown, 48 pixels: "Т" 7, "у" and "т" 5, "&" 6, "а" 6, "м" 8, blanks 3.
     EXPECT_EQ(LayOutBubble(Utf8ToCp1251("Тут && там")).rows.front().left, 8 + (147 - 48) / 2);
+}
+
+// The inked pixels of a one-row caption, from its row's left edge.
+std::set<std::pair<int, int>> RowInk(std::string_view utf8)
+{
+    const BubbleText text = LayOutBubble(Utf8ToCp1251(utf8));
+    std::set<std::pair<int, int>> ink;
+    ForEachInkedPixel(text, [&](std::size_t, int x, int y) {
+        ink.insert({x - text.rows.front().left, y});
+        return true;
+    });
+    return ink;
+}
+
+// Tab stops are 40 pixels apart (eight times the 5 of "x") from the row's
+// start: the text after a tab is drawn at the next stop, and the row is
+// measured, centred and broken with it.
+TEST(Bubble, ExpandsATabToTheNextStop)
+{
+    struct Case {
+        const char* caption;
+        const char* before; // the text before the last tab
+        const char* after;  // and after it
+        int afterAt;        // where the text after it starts in the row
+        int width;          // the row's width
+    };
+    const Case cases[] = {
+        {"Раз\tдва", "Раз", "два", 40, 58},             // "Раз" 19, "два" 18
+        {"\tда", "", "да", 40, 52},                      // a tab at the start is a whole stop
+        {"xxxxxxxx\tx", "xxxxxxxx", "x", 80, 85},        // as is one right at a stop
+        {"ab\t\tc", "ab\t", "c", 80, 86},                // two tabs reach two stops
+    };
+    for (const Case& c : cases) {
+        const BubbleText text = LayOutBubble(Utf8ToCp1251(c.caption));
+        ASSERT_EQ(text.rows.size(), 1u) << c.caption;
+        EXPECT_EQ(text.rows.front().left, bubble::kBox.left + (bubble::kBox.width - c.width) / 2) << c.caption;
+        std::set<std::pair<int, int>> expected = RowInk(c.before);
+        for (const auto& [x, y] : RowInk(c.after))
+            expected.insert({x + c.afterAt, y});
+        EXPECT_EQ(RowInk(c.caption), expected) << c.caption;
+    }
+    // "Да" 15, "да" 12, blank 3, "нет" 17: with the tabs it no longer fits in one row.
+    EXPECT_EQ(Rows(LayOutBubble(Utf8ToCp1251("Да\tда\tда\tда нет"))),
+              (std::vector<ExpectedRow>{{"Да\tда\tда\tда ", 15, 27}, {"нет", 73, 40}}));
 }
 
 TEST(Bubble, FindsTheFirstInkThatIsNotShownClear)
