@@ -1,5 +1,8 @@
 #include "DataFolder.h"
 
+#include "BrainFile.h"
+#include "DataPath.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -10,10 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HoldsBrain(const fs::path& folder)
+bool Holds(const fs::path& folder, std::string_view subfolder)
 {
     std::error_code error;
-    return fs::is_directory(folder / "brain", error);
+    return fs::is_directory(folder / subfolder, error);
 }
 
 // The folders tried after the working directory, in order; those the
@@ -45,12 +48,12 @@ DataPlaces ProcessDataPlaces()
     return places;
 }
 
-std::string FindDataFolder(const DataPlaces& places)
+std::string FindDataFolder(const DataPlaces& places, std::string_view holds)
 {
-    if (HoldsBrain("."))
+    if (Holds(".", holds))
         return {};
     for (const fs::path& folder : OtherFolders(places))
-        if (HoldsBrain(folder))
+        if (Holds(folder, holds))
             return (folder / "").string();
     return {};
 }
@@ -62,6 +65,14 @@ std::string DescribeDataFolders(const DataPlaces& places)
     for (const fs::path& folder : OtherFolders(places))
         text += ", then " + folder.string();
     return text;
+}
+
+BrainSource ChooseBrain(const std::string& named, const DataPlaces& places)
+{
+    if (!named.empty())
+        return {named, {}};
+    return {DataPath(FindDataFolder(places, "brain"), kBrainFileName),
+            "; a brain/ folder is looked for in " + DescribeDataFolders(places)};
 }
 
 } // namespace kvarn

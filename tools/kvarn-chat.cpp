@@ -1,9 +1,9 @@
 // The character in a terminal: phrases on stdin, replies on stdout, failures
 // on stderr, walking the same road as the window's input line.
 #include "CodePage.h"
+#include "CommandLine.h"
 #include "Conversation.h"
 #include "DataFolder.h"
-#include "DataPath.h"
 #include "Failure.h"
 #include "Voice.h"
 
@@ -103,14 +103,14 @@ int main(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--brain" || arg.starts_with("--brain=")) {
-            options.brainPath = arg == "--brain" ? (i + 1 < argc ? argv[++i] : "") : std::string(arg.substr(8));
+        if (const std::optional<std::string> brain = kvarn::OptionValue("--brain", argc, argv, i)) {
+            options.brainPath = *brain;
             if (options.brainPath.empty()) {
                 std::cerr << "kvarn-chat: --brain needs a file\n" << kUsage;
                 return 2;
             }
-        } else if (arg == "--seed" || arg.starts_with("--seed=")) {
-            options.seed = ParseSeed(arg == "--seed" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(7));
+        } else if (const std::optional<std::string> seed = kvarn::OptionValue("--seed", argc, argv, i)) {
+            options.seed = ParseSeed(*seed);
             if (!options.seed) {
                 std::cerr << "kvarn-chat: --seed needs a number from 0 to 4294967295\n" << kUsage;
                 return 2;
@@ -131,13 +131,7 @@ int main(int argc, char** argv)
         }
     }
 
-    // Where a brain that cannot be opened was looked for, for the line that says so.
-    std::string lookedIn;
-    if (options.brainPath.empty()) {
-        const kvarn::DataPlaces places = kvarn::ProcessDataPlaces();
-        options.brainPath = kvarn::DataPath(kvarn::FindDataFolder(places), kvarn::kBrainFileName);
-        lookedIn = "; a brain/ folder is looked for in " + kvarn::DescribeDataFolders(places);
-    }
+    const kvarn::BrainSource brain = kvarn::ChooseBrain(options.brainPath, kvarn::ProcessDataPlaces());
 
     std::ios::sync_with_stdio(false);
     const kvarn::SequenceClock seededClock(options.seed.value_or(0));
@@ -145,7 +139,7 @@ int main(int argc, char** argv)
     kvarn::Conversation conversation(options.seed ? seeded : kvarn::ProcessRandomSource());
     if (options.trace)
         conversation.KeepFileLines();
-    const LinePlace place(conversation, options.brainPath);
+    const LinePlace place(conversation, brain.path);
     // Loaded only when asked for.
     std::unique_ptr<kvarn::Voice> voice = options.voice ? kvarn::OpenVoice() : nullptr;
     const auto show = [&](const std::string& cp1251) {
@@ -162,12 +156,12 @@ int main(int argc, char** argv)
         brainFailed = true;
     };
     try {
-        show(conversation.Start(options.brainPath));
+        show(conversation.Start(brain.path));
     } catch (const kvarn::Failure& failure) {
         report(failure);
         std::error_code error;
-        std::cerr << "kvarn-chat: could not open " << std::filesystem::absolute(options.brainPath, error).string()
-                  << lookedIn << std::endl;
+        std::cerr << "kvarn-chat: could not open " << std::filesystem::absolute(brain.path, error).string()
+                  << brain.lookedIn << std::endl;
     }
 
     const bool interactive = isatty(STDIN_FILENO);

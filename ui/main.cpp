@@ -1,6 +1,7 @@
 // Start-up: the command line, the application and its title, the main
 // window, the event loop.
 #include "BuiltInImage.h"
+#include "CommandLine.h"
 #include "DataFolder.h"
 #include "ErrorBox.h"
 #include "MainKvarn.h"
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
@@ -24,18 +27,20 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kvarn [--voice] [--help] [--version]\n"
+    "usage: kvarn [--brain FILE] [--voice] [--help] [--version]\n"
     "  The character in his window: type a phrase in Russian and press Enter.\n"
     "  Quit with \"x\", Ctrl+Q or the window manager.\n"
-    "  The brain and the sounds come from the working directory when it has a folder\n"
-    "  \"brain\", else from $XDG_DATA_HOME/kvarn (~/.local/share/kvarn), else from the\n"
-    "  installed data folder.\n"
-    "  --voice    say his texts aloud too (espeak-ng, or the command in KVARN_VOICE)\n"
-    "  --help     print this text\n"
-    "  --version  print the version\n"
+    "  The brain comes from the working directory when it has a folder \"brain\",\n"
+    "  else from $XDG_DATA_HOME/kvarn (~/.local/share/kvarn), else from the installed\n"
+    "  data folder; the sounds likewise from the first that has a folder \"sounds\".\n"
+    "  --brain FILE  read FILE instead of brain/answer.brain from the data folder\n"
+    "  --voice       say his texts aloud too (espeak-ng, or the command in KVARN_VOICE)\n"
+    "  --help        print this text\n"
+    "  --version     print the version\n"
     "Exit status: 0, 1 without a display, 2 usage error.\n";
 
 struct Options {
+    std::string brainPath; // empty: the data folder's brain
     bool voice = false;
 };
 
@@ -56,7 +61,13 @@ int HandleCommandLine(int argc, char** argv, Options& options)
     }
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--voice") {
+        if (const std::optional<std::string> brain = kvarn::OptionValue("--brain", argc, argv, i)) {
+            options.brainPath = *brain;
+            if (options.brainPath.empty()) {
+                std::cerr << "kvarn: --brain needs a file\n" << kUsage;
+                return 2;
+            }
+        } else if (arg == "--voice") {
             options.voice = true;
         } else {
             std::cerr << "kvarn: unknown argument '" << arg << "'\n" << kUsage;
@@ -110,13 +121,13 @@ void PreferWaylandWhenBothAvailable()
 
 // The error box says what the program always said of a brain it cannot
 // open; this line on standard error says which file and where it looked.
-void ReportMissingBrain(const std::string& brainPath, const kvarn::DataPlaces& places)
+void ReportMissingBrain(const kvarn::BrainSource& brain)
 {
     std::error_code error;
-    if (std::filesystem::is_regular_file(brainPath, error) && access(brainPath.c_str(), R_OK) == 0)
+    if (std::filesystem::is_regular_file(brain.path, error) && access(brain.path.c_str(), R_OK) == 0)
         return;
-    std::cerr << "kvarn: could not open " << std::filesystem::absolute(brainPath, error).string()
-              << "; a brain/ folder is looked for in " << kvarn::DescribeDataFolders(places) << std::endl;
+    std::cerr << "kvarn: could not open " << std::filesystem::absolute(brain.path, error).string() << brain.lookedIn
+              << std::endl;
 }
 
 } // namespace
@@ -148,17 +159,17 @@ int main(int argc, char** argv)
     {
         kvarn::ErrorBox errorBox;
         const kvarn::DataPlaces places = kvarn::ProcessDataPlaces();
-        const std::string dataFolder = kvarn::FindDataFolder(places);
-        ReportMissingBrain(kvarn::DataPath(dataFolder, kvarn::kBrainFileName), places);
-        // The sounds come from the brain's folder.
-        kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox, kvarn::DataPath(dataFolder, kvarn::kBrainFileName),
-                            dataFolder, nullptr, kvarn::TForm1::InputLineTiming::AfterFirstFrame);
+        const kvarn::BrainSource brain = kvarn::ChooseBrain(options.brainPath, places);
+        ReportMissingBrain(brain);
+        const std::string soundsFolder = kvarn::FindDataFolder(places, "sounds");
+        kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox, brain.path, soundsFolder, nullptr,
+                            kvarn::TForm1::InputLineTiming::AfterFirstFrame);
         errorBox.SetMainWindow(&Form1);
         // Made at the first "?": made here, it took 13% more start-up.
         std::unique_ptr<kvarn::TForm2> Form2;
         Form1.SetAboutWindow([&]() -> kvarn::TForm2& {
             if (!Form2)
-                Form2 = std::make_unique<kvarn::TForm2>(errorBox, dataFolder);
+                Form2 = std::make_unique<kvarn::TForm2>(errorBox, soundsFolder);
             return *Form2;
         });
 

@@ -64,9 +64,9 @@ mkdir -p "$E2E_TMP/home/.local/share/kvarn/brain"
 printf 'ПРИВЕТ\n*\nСвой мозг.\n%%\n' | iconv -t CP1251 >"$E2E_TMP/home/.local/share/kvarn/brain/answer.brain"
 [ "$(chat "привет" | sed -n 2p)" = "Свой мозг." ] || fail "~/.local/share/kvarn/brain is not taken before the installed brain"
 pass "from the home folder the installed brain answers, and ~/.local/share/kvarn/brain before it"
-rm -r "$E2E_TMP/home/.local"
 
-# The menu's way: gio starts Exec= from PATH, here in a home folder without a brain.
+# The menu's way: gio starts Exec= from PATH, here in a home folder whose own
+# brain has no sounds beside it.
 start_x
 (cd "$E2E_TMP/home" && HOME="$E2E_TMP/home" XDG_DATA_HOME= PATH="$PREFIX/bin:$PATH" gio launch "$ENTRY") 2>"$E2E_TMP/gio.log" || { cat "$E2E_TMP/gio.log" >&2; fail "gio could not launch the entry"; }
 W=$(wait_window "$CHARACTER_SIZE") || { cat "$E2E_TMP/gio.log" >&2; fail "no $CHARACTER_SIZE window after launching the entry"; }
@@ -87,3 +87,9 @@ greeted() {
 poll 10 greeted || fail "the bubble is empty ($ink dark pixels): no greeting"
 [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/installed.png"
 pass "launched from the menu entry in the home folder, the character shows his greeting and nothing else"
+
+# The click of "?" comes from the installed sounds: a missing one would show
+# its error box in place of the About window.
+click_in "$W" "${HELP_AT[@]}"
+wait_named '^About$' >/dev/null || fail "no About window after a click on ?: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+pass "with the user's own brain and no sounds beside it, ? plays the installed click and opens the About window"
