@@ -27,7 +27,8 @@ constexpr const char* kUsage =
     "  --seed N      draw from a fixed sequence started by N (0 to 4294967295)\n"
     "                instead of the clock: the same replies on every run\n"
     "  --voice       say the replies aloud too (espeak-ng, or the command in\n"
-    "                KVARN_VOICE); at the end of the input the last one is heard out\n"
+    "                KVARN_VOICE); typed, a new reply cuts the one being said;\n"
+    "                from a pipe or a file, each is heard out before the next\n"
     "  --version     print the version\n"
     "The brain is looked for in the working directory, then in $XDG_DATA_HOME/kvarn\n"
     "(~/.local/share/kvarn), then in the installed data folder.\n"
@@ -142,11 +143,17 @@ int main(int argc, char** argv)
     const LinePlace place(conversation, brain.path);
     // Loaded only when asked for.
     std::unique_ptr<kvarn::Voice> voice = options.voice ? kvarn::OpenVoice() : nullptr;
+    // Typed, a new reply cuts the one being said, as in the window; from a
+    // script each is heard out before the next line is read.
+    const bool interactive = isatty(STDIN_FILENO);
     const auto show = [&](const std::string& cp1251) {
         const std::string text = kvarn::Cp1251ToUtf8(cp1251);
         std::cout << text << std::endl;
-        if (voice)
+        if (voice) {
             voice->Say(text);
+            if (!interactive)
+                voice->Finish();
+        }
     };
     // The brain's failures are answered as in the window, and the exit status
     // tells a script that the character spoke without his brain.
@@ -164,7 +171,6 @@ int main(int argc, char** argv)
                   << brain.lookedIn << std::endl;
     }
 
-    const bool interactive = isatty(STDIN_FILENO);
     std::string line;
     for (;;) {
         if (interactive)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The voice end to end: kvarn-chat --voice speaks through espeak-ng into a
 # private PulseAudio whose pipe sink writes what it plays to out.raw.
-#   voice-e2e.sh spoken|cut|no-synthesizer|no-server KVARN_CHAT
+#   voice-e2e.sh spoken|heard-out|cut-typed|no-synthesizer|no-server KVARN_CHAT
 set -euo pipefail
 scenario=$1 chat=$2
 
@@ -28,6 +28,12 @@ GREETING="Привет, хороший день!"
 # Starts kvarn-chat --voice in the background; a line on file descriptor 3 is
 # a phrase. end_fed ends the input, and kvarn-chat lets the last reply be heard.
 start_chat() { start_fed "$chat" --voice --seed 1 --brain "$T/answer.brain"; }
+# The same with a terminal for its input, as when a user types: its own
+# output goes to $T/chat.out and $T/chat.err.
+start_chat_on_terminal() {
+  start_fed script -q -e -c \
+    "$(printf '%q ' "$chat" --voice --seed 1 --brain "$T/answer.brain")>$T/chat.out 2>$T/chat.err" /dev/null
+}
 
 # Seconds from the first to the last loud sample of espeak-ng's own wave for
 # the text.
@@ -44,10 +50,27 @@ synthesizers() {
   [ -n "$chat" ] && ps -o pid=,comm= --ppid "$chat" | awk '$2 == "espeak-ng" { print $1 }'
 }
 
-expect_stdout() {
-  local want
+# After the greeting has been heard, asks for the long reply and, while it
+# is heard, for the short one; then ends the input and the server. LONG_AT and
+# SHORT_AT are the sink's marks where each was asked for.
+long_then_short() {
+  wait_heard 0.2 0.5
+  LONG_AT=$(sink_mark)
+  echo "долго" >&3
+  wait_heard 0.5 0 "$LONG_AT"
+  heard 0.5 0 "$LONG_AT" || fail "the long reply was not heard"
+  SHORT_AT=$(sink_mark)
+  echo "коротко" >&3
+  end_fed
+  stop_pulse
+}
+
+# expect_lines FILE LINE...: kvarn-chat's standard output in FILE is the lines.
+expect_lines() {
+  local file=$1 want
+  shift
   want=$(printf '%s\n' "$@")
-  [ "$(cat "$T/stdout")" = "$want" ] || fail "kvarn-chat printed: $(cat "$T/stdout")"
+  [ "$(cat "$file")" = "$want" ] || fail "kvarn-chat printed: $(cat "$file")"
 }
 
 case $scenario in
@@ -67,7 +90,7 @@ spoken)
   read -r peak loud span _ < <(measure "$mark")
   want=$(espeak_span "$LONG")
   echo "reply: peak $peak, loud ${loud}s, span ${span}s; espeak-ng's own wave spans ${want}s"
-  expect_stdout "$GREETING" "$LONG"
+  expect_lines "$T/stdout" "$GREETING" "$LONG"
   [ ! -s "$T/stderr" ] || fail "stderr: $(cat "$T/stderr")"
   check "peak" "$peak" ">" 0.2
   check "span" "$span" ">" "$(awk -v w="$want" 'BEGIN { print w * 0.9 - 0.1 }')"
@@ -76,26 +99,29 @@ spoken)
     kill -0 "$pid" 2>/dev/null && fail "synthesizer $pid outlived kvarn-chat"
   done
   ;;
-cut)
+heard-out | cut-typed)
+  # From a pipe the short reply waits until the long one has been heard out;
+  # typed at a terminal it cuts it, after at most a moment more of the long one.
   start_pulse
-  start_chat
-  wait_heard 0.2 0.5
-  mark=$(sink_mark)
-  echo "долго" >&3
-  wait_heard 0.5 0 "$mark"
-  heard 0.5 0 "$mark" || fail "the long reply was not heard"
-  cut=$(sink_mark)
-  echo "коротко" >&3 # while the long reply is heard
-  end_fed
-  stop_pulse
-  read -r _ _ span _ < <(measure "$cut")
+  if [ "$scenario" = heard-out ]; then start_chat; else start_chat_on_terminal; fi
+  long_then_short
+  long=$(espeak_span "$LONG")
   short=$(espeak_span "$SHORT")
-  echo "from the cut on: span ${span}s; the short reply alone spans ${short}s, the long one $(espeak_span "$LONG")s"
-  expect_stdout "$GREETING" "$LONG" "$SHORT"
-  [ ! -s "$T/stderr" ] || fail "stderr: $(cat "$T/stderr")"
-  # The short reply whole, after at most a moment of the long one.
-  check "span" "$span" ">" "$(awk -v s="$short" 'BEGIN { print s * 0.9 }')"
-  check "span" "$span" "<" "$(awk -v s="$short" 'BEGIN { print s + 1 }')"
+  if [ "$scenario" = heard-out ]; then
+    read -r _ _ span _ < <(measure "$LONG_AT")
+    want=$(awk -v l="$long" -v s="$short" 'BEGIN { print l + s }')
+    expect_lines "$T/stdout" "$GREETING" "$LONG" "$SHORT"
+    [ ! -s "$T/stderr" ] || fail "stderr: $(cat "$T/stderr")"
+  else
+    read -r _ _ span _ < <(measure "$SHORT_AT")
+    want=$short
+    expect_lines "$T/chat.out" "$GREETING" "$LONG" "$SHORT"
+    # Only its prompts, one before each line read.
+    [ "$(cat "$T/chat.err")" = "> > > " ] || fail "stderr: $(cat "$T/chat.err")"
+  fi
+  echo "heard ${span}s, expected about ${want}s; espeak-ng's own waves span ${long}s (long), ${short}s (short)"
+  check "span" "$span" ">" "$(awk -v w="$want" 'BEGIN { print w * 0.9 }')"
+  check "span" "$span" "<" "$(awk -v w="$want" 'BEGIN { print w * 1.1 + 1 }')"
   ;;
 no-synthesizer)
   start_pulse
@@ -104,7 +130,7 @@ no-synthesizer)
     >"$T/stdout" 2>"$T/stderr" || fail "kvarn-chat ended with status $?"
   stop_pulse
   echo "stderr: $(cat "$T/stderr")"
-  expect_stdout "$GREETING" "$SHORT" "$LONG"
+  expect_lines "$T/stdout" "$GREETING" "$SHORT" "$LONG"
   [ "$(wc -l <"$T/stderr")" -eq 1 ] || fail "not one line on stderr"
   grep -qx "kvarn-chat: no voice: espeak-ng cannot be started (execvp: No such file or directory)" "$T/stderr" ||
     fail "stderr does not say why"
@@ -120,7 +146,7 @@ no-server)
     printf 'коротко\nдолго\n' | PULSE_SERVER=$server timeout 60 "$chat" --voice --seed 1 --brain "$T/answer.brain" \
       >"$T/stdout" 2>"$T/stderr" || fail "kvarn-chat ended with status $?"
     echo "$server: $(cat "$T/stderr")"
-    expect_stdout "$GREETING" "$SHORT" "$LONG"
+    expect_lines "$T/stdout" "$GREETING" "$SHORT" "$LONG"
     [ "$(wc -l <"$T/stderr")" -eq 1 ] || fail "not one line on stderr"
     grep -q "^kvarn-chat: no voice: No audio output device" "$T/stderr" || fail "stderr does not say why"
     check "run time" "$((SECONDS - start))" "<" 20
