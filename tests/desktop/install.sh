@@ -24,7 +24,7 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$E2E_TMP/install.log" || { cat "$E
 for file in bin/kvarn bin/kvarn-chat bin/kvarn-lint $MODULE_DIR/libkvarn-sound.so $MODULE_DIR/libkvarn-voice.so \
     share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml \
     share/man/man1/kvarn.1.gz share/man/man1/kvarn-chat.1.gz share/man/man1/kvarn-lint.1.gz \
-    share/doc/kvarn/copyright share/doc/kvarn/changelog.gz \
+    share/doc/kvarn/copyright share/doc/kvarn/changelog.gz share/doc/kvarn/brain-format.md.gz \
     share/kvarn/brain/answer.brain share/kvarn/brain/answer.allowed share/kvarn/sounds/click.wav share/kvarn/sounds/info.wav; do
   [ -s "$PREFIX/$file" ] || fail "$file is not installed"
 done

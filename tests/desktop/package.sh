@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# `cpack -G DEB`: the package holds the programs and the data under /usr,
-# depends on what the programs load, and lintian finds no error, no warning
-# and no missing hardening in it. Usage: package.sh BUILD_DIR APP_ID SOUND_MODULE_DIR
+# `cpack -G DEB`: the package holds the programs, the data and the brain
+# author's guide under /usr, depends on what the programs load, and lintian
+# finds no error, no warning and no missing hardening in it.
+# Usage: package.sh BUILD_DIR APP_ID SOUND_MODULE_DIR
 set -euo pipefail
 BUILD=$(realpath "$1")
 ID=$2
@@ -28,10 +29,14 @@ for file in ./usr/bin/kvarn ./usr/bin/kvarn-chat ./usr/bin/kvarn-lint ./usr/$MOD
     ./usr/share/kvarn/sounds/click.wav ./usr/share/kvarn/sounds/info.wav ./usr/share/applications/$ID.desktop \
     ./usr/share/metainfo/$ID.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/$ID.png \
     ./usr/share/icons/hicolor/256x256/apps/$ID.png ./usr/share/man/man1/kvarn.1.gz \
-    ./usr/share/doc/kvarn/copyright ./usr/share/doc/kvarn/changelog.gz; do
+    ./usr/share/doc/kvarn/copyright ./usr/share/doc/kvarn/changelog.gz ./usr/share/doc/kvarn/brain-format.md.gz; do
   grep -qx -- "$file" "$T/files" || fail "the package lacks $file"
 done
 pass "the package holds the programs, the data, the menu entry and its documents"
+zcat "$T/root/usr/share/man/man1/kvarn.1.gz" | grep -q '^\.I /usr/share/doc/kvarn/brain\\-format\.md\.gz$' ||
+  fail "man kvarn does not name /usr/share/doc/kvarn/brain-format.md.gz"
+zcat "$T/root/usr/share/doc/kvarn/brain-format.md.gz" | grep -q '^## Whole words$' || fail "brain-format.md.gz is not the guide"
+pass "man kvarn names the brain author's guide, which the package holds"
 
 depends=$(dpkg-deb -f "$DEB" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6multimedia6 libqt6core6 libsndfile1 libstdc++6 libc6; do
