@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # `cpack -G DEB`: the package holds the programs, the data and the brain
 # author's guide under /usr, depends on what the programs load, and lintian
-# finds no error, no warning and no missing hardening in it.
-# Usage: package.sh BUILD_DIR APP_ID SOUND_MODULE_DIR
+# finds no error and no warning in it, nor, for a hardened build, any missing
+# hardening.
+# Usage: package.sh BUILD_DIR APP_ID SOUND_MODULE_DIR hardened|instrumented
 set -euo pipefail
 BUILD=$(realpath "$1")
 ID=$2
 MODULE_DIR=$3
+BUILT=$4
 T=$(mktemp -d /tmp/kvarn-deb-XXXXXX)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -57,6 +59,8 @@ pass "no maintainer scripts and no triggers (the sound and voice modules are pri
 status=0
 lintian --display-info --no-tag-display-limit "$DEB" >"$T/lintian.log" 2>&1 || status=$?
 [ "$status" -le 1 ] || { cat "$T/lintian.log" >&2; fail "lintian could not check the package (status $status)"; }
-grep -E '^[EW]: |^I: .* hardening-' "$T/lintian.log" && fail "lintian reports the above"
+blocking='^[EW]: '
+[ "$BUILT" = hardened ] && blocking='^[EW]: |^I: .* hardening-'
+grep -E "$blocking" "$T/lintian.log" && fail "lintian reports the above"
 grep -q '^' "$T/lintian.log" && cat "$T/lintian.log"
-pass "lintian: no error, no warning and no hardening missing"
+pass "lintian: no error, no warning$([ "$BUILT" = hardened ] && echo ' and no hardening missing')"
