@@ -67,6 +67,12 @@ std::string DescribeDataFolders(const DataPlaces& places)
     return text;
 }
 
+std::string BrainSource::CannotOpen() const
+{
+    std::error_code error;
+    return "could not open " + fs::absolute(path, error).string() + lookedIn;
+}
+
 BrainSource ChooseBrain(const std::string& named, const DataPlaces& places)
 {
     if (!named.empty())

@@ -36,6 +36,9 @@ std::string DescribeDataFolders(const DataPlaces& places);
 struct BrainSource {
     std::string path;
     std::string lookedIn; // "; a brain/ folder is looked for in ...", empty for a named file
+
+    // "could not open /abs/path" and where it was looked for.
+    std::string CannotOpen() const;
 };
 BrainSource ChooseBrain(const std::string& named, const DataPlaces& places);
 

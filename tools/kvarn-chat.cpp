@@ -166,9 +166,7 @@ int main(int argc, char** argv)
         show(conversation.Start(brain.path));
     } catch (const kvarn::Failure& failure) {
         report(failure);
-        std::error_code error;
-        std::cerr << "kvarn-chat: could not open " << std::filesystem::absolute(brain.path, error).string()
-                  << brain.lookedIn << std::endl;
+        std::cerr << "kvarn-chat: " << brain.CannotOpen() << std::endl;
     }
 
     std::string line;

@@ -126,8 +126,7 @@ void ReportMissingBrain(const kvarn::BrainSource& brain)
     std::error_code error;
     if (std::filesystem::is_regular_file(brain.path, error) && access(brain.path.c_str(), R_OK) == 0)
         return;
-    std::cerr << "kvarn: could not open " << std::filesystem::absolute(brain.path, error).string() << brain.lookedIn
-              << std::endl;
+    std::cerr << "kvarn: " << brain.CannotOpen() << std::endl;
 }
 
 } // namespace
