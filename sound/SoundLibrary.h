@@ -11,7 +11,7 @@ namespace kvarn {
 // What the player needs from libsndfile and Qt Multimedia. Those libraries
 // and theirs (PulseAudio, the codecs, Qt Network) live in a module of their
 // own (SoundModule.cpp), loaded with the first sound: linked into the
-// program, they took 11% more start-up.
+// program, they lengthened start-up (bench/README.md).
 class SoundLibrary {
 public:
     // Decodes a whole file as DecodeSoundFile does; on failure returns

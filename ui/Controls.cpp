@@ -48,8 +48,8 @@ void BubbleLabel::setText(const QString& text)
 {
     text_ = text;
     // The window font's own pixels, from the table the layout measures by:
-    // it shows exactly what was laid out, and the first frame needs no font
-    // (drawn with the font, start-up took 11% more).
+    // it shows exactly what was laid out, and the first frame needs no font,
+    // which would lengthen start-up (bench/README.md).
     drawn_ = QImage(bubble::kBox.width, bubble::kBox.height, QImage::Format_RGB32);
     drawn_.fill(Qt::white);
     ForEachInkedPixel(LayOutBubble(Utf8ToCp1251(text.toStdString())), [this](std::size_t, int x, int y) {

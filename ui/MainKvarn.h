@@ -31,7 +31,7 @@ public:
     // When the input line is made: with the window, or once the window has
     // drawn its first frame, the keys typed before it reaching it then. The
     // line's font brings in Qt's fonts, which the rest of the window does
-    // without: made after the first frame, 11% less start-up.
+    // without: made after the first frame, start-up is shorter (bench/README.md).
     enum class InputLineTiming { WithTheWindow, AfterFirstFrame };
 
     // `dataFolder` holds the cue's "sounds" folder; empty: the working directory.

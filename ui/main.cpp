@@ -164,7 +164,7 @@ int main(int argc, char** argv)
         kvarn::TForm1 Form1(kvarn::ProcessRandomSource(), errorBox, brain.path, soundsFolder, nullptr,
                             kvarn::TForm1::InputLineTiming::AfterFirstFrame);
         errorBox.SetMainWindow(&Form1);
-        // Made at the first "?": made here, it took 13% more start-up.
+        // Made at the first "?": start-up is shorter without it (bench/README.md).
         std::unique_ptr<kvarn::TForm2> Form2;
         Form1.SetAboutWindow([&]() -> kvarn::TForm2& {
             if (!Form2)
